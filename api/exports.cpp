@@ -1,0 +1,29 @@
+// api/exports.cpp: lx_load, lx_get_result_count and lx_get_result (lx_find sits with the search).
+// Each catches everything: an exception that reached the host would take the host down.
+#include "api/host_values.h"
+#include "api/lexfind.h"
+#include "api/library_state.h"
+
+using namespace lexfind;
+
+extern "C" LX_API double LX_CALL lx_load(const char* path) {
+  try {
+    if (path == nullptr) return HOST_FALSE;
+    const std::string path_copy = copy_host_string(path);
+    return to_host_truth(load_word_list(g_word_index, path_copy.c_str()));
+  } catch (...) {
+    // Out of memory: the new list was being built aside, so the earlier one is still in place.
+    return HOST_FALSE;
+  }
+}
+
+// Neither reader allocates or throws.
+extern "C" LX_API double LX_CALL lx_get_result_count(void) {
+  return static_cast<double>(static_cast<std::uint32_t>(g_results.size()));
+}
+
+extern "C" LX_API const char* LX_CALL lx_get_result(double index) {
+  const std::uint32_t position = to_position(index);
+  if (position < g_results.size()) return g_results[position].c_str();
+  return empty_result;
+}

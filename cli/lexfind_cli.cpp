@@ -1,0 +1,130 @@
+// cli/lexfind_cli.cpp: lexfind on the command line. One more host of the library: it loads
+// liblexfind.so from its own folder at run time and calls only the four exports, as a game does.
+//
+//   lexfind [--words FILE] [--count] PATTERN...
+//
+// Prints each pattern's results in order, one per line (with --count, only how many); with no
+// pattern, reads patterns one per line from standard input. Timings go to standard error.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#ifndef LEXFIND_SAMPLE_WORDS
+#define LEXFIND_SAMPLE_WORDS "data/words-sample.txt"
+#endif
+
+namespace {
+
+struct Library {
+  double (*load)(const char*);
+  double (*find)(const char*);
+  double (*get_result_count)();
+  const char* (*get_result)(double);
+};
+
+struct Options {
+  std::string words = LEXFIND_SAMPLE_WORDS;
+  bool count_only = false;
+  std::vector<std::string> patterns;
+};
+
+using Clock = std::chrono::steady_clock;
+
+double elapsed_ms(Clock::time_point since) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+}
+
+std::string own_folder() {
+  std::vector<char> path(4096);
+  const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
+  if (length <= 0) return ".";
+  std::string self(path.data(), static_cast<std::size_t>(length));
+  const std::size_t slash = self.rfind('/');
+  return slash == std::string::npos ? "." : self.substr(0, slash);
+}
+
+bool open_library(Library& lib) {
+  const std::string path = own_folder() + "/liblexfind.so";
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    std::cerr << "lexfind: cannot load " << path << ": " << dlerror() << "\n";
+    return false;
+  }
+  lib.load = reinterpret_cast<double (*)(const char*)>(dlsym(handle, "lx_load"));
+  lib.find = reinterpret_cast<double (*)(const char*)>(dlsym(handle, "lx_find"));
+  lib.get_result_count = reinterpret_cast<double (*)()>(dlsym(handle, "lx_get_result_count"));
+  lib.get_result = reinterpret_cast<const char* (*)(double)>(dlsym(handle, "lx_get_result"));
+  if (!lib.load || !lib.find || !lib.get_result_count || !lib.get_result) {
+    std::cerr << "lexfind: " << path << " lacks one of the lx_ functions\n";
+    return false;
+  }
+  return true;
+}
+
+int usage() {
+  std::cerr << "usage: lexfind [--words FILE] [--count] [PATTERN...]\n"
+               "  Patterns: a-z match themselves, % any one letter, a leading * lets the match\n"
+               "  start anywhere, a trailing * lets it run on to the end of the word.\n"
+               "  With no pattern, reads patterns from standard input, one per line.\n";
+  return 2;
+}
+
+bool parse_options(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--words" && i + 1 < argc) {
+      options.words = argv[++i];
+    } else if (arg == "--count") {
+      options.count_only = true;
+    } else if (arg == "--help" || arg == "-h" || (arg.size() > 1 && arg.compare(0, 2, "--") == 0)) {
+      return false;
+    } else {
+      options.patterns.push_back(arg);
+    }
+  }
+  return true;
+}
+
+void run_pattern(const Library& lib, const Options& options, const std::string& pattern) {
+  const Clock::time_point start = Clock::now();
+  lib.find(pattern.c_str());
+  const double count = lib.get_result_count();
+  const double find_ms = elapsed_ms(start);
+  if (options.count_only) {
+    std::cout << pattern << "\t" << static_cast<unsigned long>(count) << "\n";
+  } else {
+    for (double i = 0; i < count; ++i) std::cout << lib.get_result(i) << "\n";
+  }
+  std::cerr << "lexfind: " << pattern << ": " << static_cast<unsigned long>(count)
+            << " results in " << find_ms << " ms\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!parse_options(argc, argv, options)) return usage();
+  Library lib;
+  if (!open_library(lib)) return 1;
+
+  const Clock::time_point start = Clock::now();
+  if (lib.load(options.words.c_str()) != 1.0) {
+    std::cerr << "lexfind: cannot read the word list " << options.words << "\n";
+    return 1;
+  }
+  std::cerr << "lexfind: loaded " << options.words << " in " << elapsed_ms(start) << " ms\n";
+
+  if (!options.patterns.empty()) {
+    for (const std::string& pattern : options.patterns) run_pattern(lib, options, pattern);
+  } else {
+    std::string line;
+    while (std::getline(std::cin, line)) run_pattern(lib, options, line);
+  }
+  return 0;
+}

@@ -1,0 +1,64 @@
+#include "index/word_index.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+namespace lexfind {
+
+namespace {
+
+// Closes the word list on every way out, an allocation failure included.
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+}  // namespace
+
+std::vector<std::string> split_lines(const char* bytes, std::size_t size) {
+  std::vector<std::string> words;
+  std::size_t start = 0;
+  while (start < size) {
+    const void* lf = std::memchr(bytes + start, '\n', size - start);
+    if (lf == nullptr) break;  // the bytes after the last LF are not a word
+    const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(lf) - bytes);
+    std::string word;
+    word.reserve(end - start);
+    for (std::size_t k = start; k < end; ++k) {
+      if (bytes[k] != '\r') word.push_back(bytes[k]);
+    }
+    words.push_back(std::move(word));
+    start = end + 1;
+  }
+  return words;
+}
+
+bool load_word_list(WordIndex& index, const char* path) {
+  FileHandle file(std::fopen(path, "rb"));
+  if (!file) return false;
+  if (std::fseek(file.get(), 0, SEEK_END) != 0) return false;
+  const long end = std::ftell(file.get());
+  // A size the runtime cannot tell, or one beyond 32 bits, is refused: taken as 32 bits it would
+  // wrap and a part of the file would pass for the whole.
+  if (end < 0 || static_cast<unsigned long long>(end) > std::numeric_limits<std::uint32_t>::max()) {
+    return false;
+  }
+  const std::size_t size = static_cast<std::size_t>(end);
+  std::unique_ptr<char[]> buffer(new char[size == 0 ? 1 : size]);
+  if (std::fseek(file.get(), 0, SEEK_SET) != 0) return false;
+  if (std::fread(buffer.get(), 1, size, file.get()) != size) return false;
+  file.reset();
+
+  WordIndex fresh;
+  fresh.words = split_lines(buffer.get(), size);
+  buffer.reset();
+  build_trie(fresh);
+  std::swap(index.words, fresh.words);
+  std::swap(index.nodes, fresh.nodes);
+  return true;
+}
+
+}  // namespace lexfind

@@ -1,0 +1,30 @@
+// index/word_index.h: WordIndex, the loaded word list with its suffix trie, and load_word_list.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "index/suffix_trie.h"
+
+namespace lexfind {
+
+struct WordIndex {
+  // The LF-ended lines of the last word list loaded with success, in file order, CR bytes
+  // removed. A word's position is its WordId; empty lines and lines without letters keep theirs.
+  std::vector<std::string> words;
+  // The suffix trie of `words`; node 0 is the root. Empty until the first successful load.
+  std::vector<TrieNode> nodes;
+};
+
+// Reads the file at `path` whole and makes its lines the new contents of `index`, trie rebuilt.
+// Returns false, with `index` unchanged, when the file cannot be opened, measured or read in
+// full, or is 4 GiB or larger (word and node numbers are 32-bit). Running out of memory raises
+// std::bad_alloc; the new words and trie are built aside and swapped in only once complete, so
+// then too `index` keeps the earlier list and stays searchable.
+bool load_word_list(WordIndex& index, const char* path);
+
+// The words of a file's bytes: every LF ends a word, CR bytes are dropped wherever they stand,
+// the bytes after the last LF are not a word.
+std::vector<std::string> split_lines(const char* bytes, std::size_t size);
+
+}  // namespace lexfind

@@ -1,0 +1,34 @@
+# scripts/common.sh: shared by the scripts in this folder. Source it, do not run it.
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+JOBS=$(nproc 2>/dev/null || echo 2)
+
+# Installs the Debian packages that are missing (as root), or says which to install.
+need_packages() {
+  missing=""
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+      missing="$missing $package"
+  done
+  [ -z "$missing" ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "lexfind: missing packages:$missing (run as root, or: sudo apt-get install$missing)" >&2
+    exit 1
+  fi
+  echo "lexfind: installing$missing" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq >/dev/null
+  # shellcheck disable=SC2086
+  apt-get install -y -qq --no-install-recommends $missing >/dev/null
+}
+
+# configure_and_build BUILD_DIR [cmake arguments...]
+configure_and_build() {
+  build_dir=$1
+  shift
+  cmake -S "$ROOT" -B "$ROOT/$build_dir" "$@" >/dev/null
+  cmake --build "$ROOT/$build_dir" -j "$JOBS" >/dev/null
+}
+
+BUILD_PACKAGES="cmake make g++ binutils"
+TEST_PACKAGES="$BUILD_PACKAGES googletest libgtest-dev"
