@@ -32,3 +32,8 @@ configure_and_build() {
 
 BUILD_PACKAGES="cmake make g++ binutils"
 TEST_PACKAGES="$BUILD_PACKAGES googletest libgtest-dev"
+
+# The cross-built legs (scripts/test-cross) and the package (scripts/package).
+LINUX_X86_PACKAGES="g++-multilib qemu-user googletest"
+WIN_X86_PACKAGES="g++-mingw-w64-i686 googletest"
+WIN_X64_PACKAGES="g++-mingw-w64-x86-64 wine64 googletest"
