@@ -1,13 +1,13 @@
 # cmake/mingw-w64.cmake: shared by the Windows toolchain files (win-x86.cmake, win-x64.cmake),
 # which set LEXFIND_MINGW_TRIPLET first.
 #
-# Debian's MinGW-w64 cross compilers, in their posix thread model: GoogleTest needs std::mutex,
-# which the win32 model of GCC 12 lacks. The threads library is linked statically like the rest
-# of the runtime; the library itself starts no thread.
+# Debian's MinGW-w64 cross compilers in their win32 thread model, named explicitly so that the
+# system's choice of alternative does not matter: the runtime that goes into the DLL then
+# threads nothing through winpthread.
 set(CMAKE_SYSTEM_NAME Windows)
 
-set(CMAKE_C_COMPILER ${LEXFIND_MINGW_TRIPLET}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${LEXFIND_MINGW_TRIPLET}-g++-posix)
+set(CMAKE_C_COMPILER ${LEXFIND_MINGW_TRIPLET}-gcc-win32)
+set(CMAKE_CXX_COMPILER ${LEXFIND_MINGW_TRIPLET}-g++-win32)
 set(CMAKE_RC_COMPILER ${LEXFIND_MINGW_TRIPLET}-windres)
 set(CMAKE_OBJDUMP ${LEXFIND_MINGW_TRIPLET}-objdump CACHE FILEPATH "objdump for the target")
 
