@@ -277,7 +277,8 @@ int main(int argc, char** argv) {
   self[self_length] = '\0';
   Library lib = open_library(library);
 
-  std::printf("{\n  \"node_bytes\": %zu,\n  \"lists\": [\n", sizeof(lexfind::TrieNode));
+  std::printf("{\n  \"node_bytes\": %zu, \"literal_node_bytes\": %zu,\n  \"lists\": [\n",
+              sizeof(lexfind::TrieNode), sizeof(lexfind_literal::Node));
   for (std::size_t l = 0; l < lists.size(); ++l) {
     const std::string& name = lists[l].first;
     const std::string& file = lists[l].second;
