@@ -69,14 +69,17 @@ Library open_library(const std::string& path) {
   return lib;
 }
 
-long vm_hwm_kib() {
-  std::ifstream status("/proc/self/status");
+long status_kib(const char* file, const char* field) {
+  std::ifstream status(file);
   std::string line;
+  const std::size_t length = std::strlen(field);
   while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    if (line.compare(0, length, field) == 0) return std::atol(line.c_str() + length);
   }
   return -1;
 }
+
+long vm_hwm_kib() { return status_kib("/proc/self/status", "VmHWM:"); }
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -325,6 +328,8 @@ int main(int argc, char** argv) {
 
     // Queries. lib holds this list now.
     if (lib.load(file.c_str()) != 1.0) return 1;
+    std::fprintf(stderr, "   huge pages in use: %ld KiB\n",
+                 status_kib("/proc/self/smaps_rollup", "AnonHugePages:"));
     std::printf("    {\"name\": \"%s\", \"file\": \"%s\", \"words\": %zu, \"bytes\": %zu, "
                 "\"nodes\": %zu, \"trie_identical\": %s, \"trie_difference\": \"%s\",\n",
                 json_escape(name).c_str(), json_escape(file).c_str(), words.size(), bytes.size(),

@@ -26,6 +26,32 @@ void ResultList::push_back(const char* bytes, std::size_t length) {
   text_.push_back('\0');
 }
 
+void ResultList::append_words(const std::vector<std::string>& words, const WordId* ids,
+                              std::size_t count) {
+  // One pass: each word is read once (its string object fetched ahead), and the text grows by
+  // doubling from a guess of ten bytes a word; moving it is a sequential copy.
+  constexpr std::size_t AHEAD = 24;
+  const std::size_t first_word = starts_.size();
+  starts_.resize(first_word + count);
+  std::size_t at = text_.size();
+  if (text_.capacity() < at + count * 10) text_.reserve(at + count * 10);
+  text_.resize(text_.capacity());
+  std::size_t* const starts = starts_.data() + first_word;
+  for (std::size_t i = 0; i < count; ++i) {
+#if defined(__GNUC__)
+    if (i + AHEAD < count) __builtin_prefetch(&words[ids[i + AHEAD]]);
+#endif
+    const std::string& word = words[ids[i]];
+    const std::size_t length = word.size();
+    if (text_.size() - at < length + 1) text_.resize(std::max(text_.size() * 2, at + length + 1));
+    starts[i] = at;
+    std::memcpy(text_.data() + at, word.data(), length);
+    at += length;
+    text_[at++] = '\0';
+  }
+  text_.resize(at);
+}
+
 bool operator==(const ResultList& a, const ResultList& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -56,7 +82,9 @@ using Frontier = std::vector<NodeIndex>;
 // waiting one after the other on nodes scattered over the whole array.
 constexpr std::size_t NODE_AHEAD = 12;
 constexpr std::size_t ENTRY_AHEAD = 6;  // entries: once their node has arrived
-constexpr std::size_t WORD_AHEAD = 16;
+// While the next frontier is short, each child is also asked for as it is found: a step of a few
+// hundred nodes then waits once for all of them rather than a dozen at a time.
+constexpr std::size_t PUSH_AHEAD = 1024;
 
 inline void prefetch(const void* address) {
 #if defined(__GNUC__)
@@ -87,13 +115,34 @@ inline int lowest_bit(std::uint32_t bits) {
 #endif
 }
 
+// One bit per byte of `word`: bit k set when byte k is a mark of at least `min_mark`. Marks are
+// 0, 1 or 2, so "at least 2" is bit 1 of the byte and "at least 1" is bit 0 or bit 1. The
+// multiplication gathers bit 0 of each byte into the top byte, byte k's bit landing at 56 + k.
+inline std::uint32_t marks_at_least(std::uint64_t word, EdgeMark min_mark) {
+  const std::uint64_t low_bits = 0x0101010101010101ull;
+  const std::uint64_t flags =
+      (min_mark >= MARK_WORD ? (word >> 1) : (word | (word >> 1))) & low_bits;
+  return static_cast<std::uint32_t>((flags * 0x0102040810204080ull) >> 56);
+}
+
 // Bit x set where the edge for letter x is marked at least `min_mark`.
 inline std::uint32_t followed_edges(const TrieNode& node, EdgeMark min_mark) {
+#if defined(__BYTE_ORDER__) && defined(__ORDER_LITTLE_ENDIAN__) && \
+    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  // Eight marks at a time: letters a..h, i..p, q..x, then y and z.
+  std::uint64_t words[3];
+  std::memcpy(words, node.edge_mark, sizeof(words));
+  std::uint64_t last = 0;
+  std::memcpy(&last, node.edge_mark + 24, LETTER_COUNT - 24);
+  return marks_at_least(words[0], min_mark) | (marks_at_least(words[1], min_mark) << 8) |
+         (marks_at_least(words[2], min_mark) << 16) | (marks_at_least(last, min_mark) << 24);
+#else
   std::uint32_t bits = 0;
   for (int x = 0; x < LETTER_COUNT; ++x) {
     bits |= static_cast<std::uint32_t>(node.edge_mark[x] >= min_mark) << x;
   }
   return bits;
+#endif
 }
 
 // Every child of `frontier` along an edge marked at least `min_mark`: nodes in frontier order,
@@ -106,7 +155,9 @@ void step_any_letter(const std::vector<TrieNode>& nodes, const Frontier& frontie
     if (i + NODE_AHEAD < size) prefetch_node(nodes[frontier[i + NODE_AHEAD]]);
     const TrieNode& node = nodes[frontier[i]];
     for (std::uint32_t bits = followed_edges(node, min_mark); bits != 0; bits &= bits - 1) {
-      next.push_back(node.child[lowest_bit(bits)]);
+      const NodeIndex child = node.child[lowest_bit(bits)];
+      if (next.size() < PUSH_AHEAD) prefetch_node(nodes[child]);
+      next.push_back(child);
     }
   }
 }
@@ -122,7 +173,11 @@ void step_letter(const std::vector<TrieNode>& nodes, const Frontier& frontier, i
       prefetch(&ahead.child[x]);
     }
     const TrieNode& node = nodes[frontier[i]];
-    if (node.edge_mark[x] >= min_mark) next.push_back(node.child[x]);
+    if (node.edge_mark[x] >= min_mark) {
+      const NodeIndex child = node.child[x];
+      if (next.size() < PUSH_AHEAD) prefetch_node(nodes[child]);
+      next.push_back(child);
+    }
   }
 }
 
@@ -153,7 +208,9 @@ void collect_and_step(const WordIndex& index, const Frontier& frontier, EdgeMark
     }
     if (next != nullptr) {
       for (std::uint32_t bits = followed_edges(node, min_mark); bits != 0; bits &= bits - 1) {
-        next->push_back(node.child[lowest_bit(bits)]);
+        const NodeIndex child = node.child[lowest_bit(bits)];
+        if (next->size() < PUSH_AHEAD) prefetch_node(nodes[child]);
+        next->push_back(child);
       }
     }
   }
@@ -212,20 +269,9 @@ std::vector<WordId> search_word_ids(const WordIndex& index, const std::string& p
 
 ResultList search_pattern(const WordIndex& index, const std::string& pattern) {
   const std::vector<WordId> found = search_word_ids(index, pattern);
-  const std::vector<std::string>& words = index.words;
-  const std::size_t count = found.size();
-  // Sized first, so the words are copied once into a buffer that never moves.
-  std::size_t bytes = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i + WORD_AHEAD < count) prefetch(&words[found[i + WORD_AHEAD]]);
-    bytes += words[found[i]].size() + 1;
-  }
+  // The words are copied once, into a buffer sized for all of them.
   ResultList result;
-  result.reserve(count, bytes);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i + WORD_AHEAD < count) prefetch(words[found[i + WORD_AHEAD]].data());
-    result.push_back(words[found[i]]);
-  }
+  result.append_words(index.words, found.data(), found.size());
   return result;
 }
 

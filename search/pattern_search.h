@@ -58,6 +58,8 @@ class ResultList {
   void reserve(std::size_t words, std::size_t bytes);
   void push_back(const std::string& word) { push_back(word.data(), word.size()); }
   void push_back(const char* bytes, std::size_t length);
+  // Appends words[ids[0]], words[ids[1]], ... : sized first, then copied in one pass.
+  void append_words(const std::vector<std::string>& words, const WordId* ids, std::size_t count);
   void swap(ResultList& other) noexcept {
     text_.swap(other.text_);
     starts_.swap(other.starts_);
