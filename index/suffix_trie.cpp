@@ -110,29 +110,36 @@ void TrieBuilder::reserve_nodes(std::uint64_t count, std::uint64_t fallback) {
   }
 }
 
+// Moves the nodes into a larger array that has been asked for huge pages before the nodes are
+// copied into it (vector::reserve would copy first, into small pages).
 void TrieBuilder::reserve_nodes(std::uint64_t count) {
   count = std::min<std::uint64_t>(count, node_limit_);
   if (count <= nodes_.capacity()) return;
-  nodes_.reserve(static_cast<std::size_t>(count));
-  advise_huge_pages(nodes_.data(), nodes_.capacity() * sizeof(TrieNode));
+  std::vector<TrieNode> larger;
+  larger.reserve(static_cast<std::size_t>(count));
+  advise_huge_pages(larger.data(), larger.capacity() * sizeof(TrieNode));
+  larger.insert(larger.end(), nodes_.begin(), nodes_.end());
+  nodes_.swap(larger);
 }
 
 // Called when the node array is full. Refuses a trie that would outgrow the node limit before
 // asking for the memory. Otherwise grows to what the nodes so far, spread over the steps so far,
-// foretell for the whole build (with a margin, and at least by half), never beyond what the
-// remaining steps could make. Room reserved and never written costs address space, not memory.
+// foretell for the whole build (with a margin, and at least twice the size), never beyond what
+// the remaining steps could make; if the address space has no room for that, to twice the size.
+// Room reserved and never written costs address space, not memory.
 void TrieBuilder::make_room() {
   const std::size_t size = nodes_.size();
   if (size >= node_limit_) throw std::bad_alloc();
   const std::uint64_t bound = size + (steps_total_ - steps_done_);
-  std::uint64_t target = static_cast<std::uint64_t>(size) + size / 2 + 1024;
+  const std::uint64_t doubled = 2 * static_cast<std::uint64_t>(size) + 1024;
+  std::uint64_t target = doubled;
   if (steps_done_ > 0) {
     const double foretold = static_cast<double>(size) *
                             (static_cast<double>(steps_total_) / static_cast<double>(steps_done_));
     target = std::max<std::uint64_t>(target, static_cast<std::uint64_t>(foretold * 1.15));
   }
   target = std::min(target, bound + 1);
-  reserve_nodes(target, static_cast<std::uint64_t>(size) + size / 2 + 1);
+  reserve_nodes(target, std::min(doubled, bound + 1));
 }
 
 std::vector<NodeIndex> TrieBuilder::build() {
