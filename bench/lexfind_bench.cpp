@@ -31,6 +31,7 @@
 #include "bench/literal_trie.h"
 #include "bench/trie_compare.h"
 #include "index/word_index.h"
+#include "search/pattern_search.h"
 
 extern char** environ;
 
@@ -289,19 +290,6 @@ int main(int argc, char** argv) {
     const std::string bytes = read_file(file);
     const std::vector<std::string> words = lexfind_literal::split_lines(bytes.data(), bytes.size());
 
-    // The same trie, node for node.
-    std::string difference;
-    std::size_t node_count = 0;
-    {
-      lexfind::WordIndex fast;
-      lexfind::load_word_list(fast, file.c_str());
-      lexfind_literal::Index literal;
-      lexfind_literal::load_word_list(literal, file.c_str());
-      difference = lexfind_bench::trie_difference(fast, literal.nodes);
-      node_count = literal.nodes.size();
-    }
-    std::fprintf(stderr, "   trie: %s\n", difference.empty() ? "identical" : difference.c_str());
-
     // Load, alternating which goes first.
     std::vector<double> fast_load, literal_load;
     for (int r = 0; r < reps; ++r) {
@@ -326,6 +314,15 @@ int main(int argc, char** argv) {
     const long literal_peak = peak_of_child(self, "literal", library, file);
     std::fprintf(stderr, "   peak: lexfind %ld KiB, literal %ld KiB\n", fast_peak, literal_peak);
 
+    // The same trie, node for node. Both stay for the queries: their walks are timed alone too.
+    lexfind::WordIndex fast;
+    lexfind::load_word_list(fast, file.c_str());
+    lexfind_literal::Index literal;
+    lexfind_literal::load_word_list(literal, file.c_str());
+    const std::string difference = lexfind_bench::trie_difference(fast, literal.nodes);
+    const std::size_t node_count = literal.nodes.size();
+    std::fprintf(stderr, "   trie: %s\n", difference.empty() ? "identical" : difference.c_str());
+
     // Queries. lib holds this list now.
     if (lib.load(file.c_str()) != 1.0) return 1;
     std::fprintf(stderr, "   huge pages in use: %ld KiB\n",
@@ -341,7 +338,8 @@ int main(int argc, char** argv) {
     for (std::size_t q = 0; q < pattern_count; ++q) {
       const std::string pattern = PATTERNS[q];
       const ScanPattern scan = parse(pattern);
-      std::vector<double> fast_time, scan_time, grep_time;
+      std::vector<double> fast_time, scan_time, grep_time, walk_time, literal_walk_time;
+      bool same_ids = true;
       std::size_t fast_count = 0, scan_count = 0;
       std::size_t checksum_fast = 0, checksum_scan = 0;
       std::set<std::string> fast_set, scan_set;
@@ -355,6 +353,17 @@ int main(int argc, char** argv) {
           fast_time.push_back(seconds_since(start));
           fast_count = count;
           checksum_fast = sum;
+        }
+        {
+          // The walks alone, up to word indices: this build's and the first version's.
+          const Clock::time_point start = Clock::now();
+          const std::vector<lexfind::WordId> ids = lexfind::search_word_ids(fast, pattern);
+          walk_time.push_back(seconds_since(start));
+          const Clock::time_point literal_start = Clock::now();
+          const std::vector<std::uint32_t> literal_ids =
+              lexfind_literal::search_ids(literal.nodes, pattern);
+          literal_walk_time.push_back(seconds_since(literal_start));
+          if (ids != literal_ids) same_ids = false;
         }
         {
           const Clock::time_point start = Clock::now();
@@ -378,15 +387,21 @@ int main(int argc, char** argv) {
       const bool same = fast_set == scan_set;
       (void)checksum_fast;
       (void)checksum_scan;
-      std::fprintf(stderr, "   %-10s %7zu results  lexfind %9.1f us  scan %9.1f us  grep %9.1f us%s\n",
-                   pattern.c_str(), fast_count, median(fast_time) * 1e6, median(scan_time) * 1e6,
-                   median(grep_time) * 1e6, same ? "" : "  DIFFERENT WORDS");
+      std::fprintf(stderr,
+                   "   %-10s %7zu results  lexfind %9.1f us (walk %9.1f, first version's walk "
+                   "%9.1f)  scan %9.1f us  grep %9.1f us%s%s\n",
+                   pattern.c_str(), fast_count, median(fast_time) * 1e6, median(walk_time) * 1e6,
+                   median(literal_walk_time) * 1e6, median(scan_time) * 1e6,
+                   median(grep_time) * 1e6, same ? "" : "  DIFFERENT WORDS",
+                   same_ids ? "" : "  DIFFERENT WALK");
       std::printf("       {\"pattern\": \"%s\", \"grep\": \"%s\", \"results\": %zu, \"scan_results\": %zu, "
                   "\"grep_lines\": %ld, \"same_words\": %s, \"lexfind_s\": %.9f, \"scan_s\": %.9f, "
-                  "\"grep_s\": %.9f}%s\n",
+                  "\"grep_s\": %.9f, \"walk_s\": %.9f, \"literal_walk_s\": %.9f, \"same_walk\": %s}%s\n",
                   json_escape(pattern).c_str(), json_escape(expression).c_str(), fast_count,
                   scan_count, grep_lines, same ? "true" : "false", median(fast_time),
-                  median(scan_time), median(grep_time), q + 1 < pattern_count ? "," : "");
+                  median(scan_time), median(grep_time), median(walk_time),
+                  median(literal_walk_time), same_ids ? "true" : "false",
+                  q + 1 < pattern_count ? "," : "");
     }
     std::printf("     ]}%s\n", l + 1 < lists.size() ? "," : "");
     std::fflush(stdout);

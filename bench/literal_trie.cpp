@@ -71,6 +71,80 @@ std::vector<Node> build_trie(const std::vector<std::string>& words) {
   return nodes;
 }
 
+namespace {
+
+using Frontier = std::vector<std::uint32_t>;
+
+void step_any_letter(const std::vector<Node>& nodes, const Frontier& frontier, Mark min_mark,
+                     Frontier& next) {
+  next.clear();
+  for (std::uint32_t n : frontier) {
+    const Node& node = nodes[n];
+    for (int x = 0; x < LETTER_COUNT; ++x) {
+      if (node.edge_mark[x] >= min_mark) next.push_back(node.child[x]);
+    }
+  }
+}
+
+void step_letter(const std::vector<Node>& nodes, const Frontier& frontier, int x, Mark min_mark,
+                 Frontier& next) {
+  next.clear();
+  for (std::uint32_t n : frontier) {
+    const Node& node = nodes[n];
+    if (node.edge_mark[x] >= min_mark) next.push_back(node.child[x]);
+  }
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> search_ids(const std::vector<Node>& nodes, const std::string& pattern) {
+  std::vector<std::uint32_t> listed;
+  if (nodes.empty()) return listed;
+  std::string core = pattern;
+  bool trailing_star = false;
+  bool leading_star = false;
+  if (!core.empty() && core.back() == '*') {
+    trailing_star = true;
+    core.pop_back();
+  }
+  if (!core.empty() && core.front() == '*') {
+    leading_star = true;
+    core.erase(0, 1);
+  }
+  Mark min_mark = leading_star ? SUFFIX : WORD;
+  Frontier frontier{0};
+  Frontier next;
+  for (char c : core) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte == '%') {
+      step_any_letter(nodes, frontier, min_mark, next);
+    } else if (is_letter(byte)) {
+      step_letter(nodes, frontier, byte - 'a', min_mark, next);
+    } else {
+      continue;
+    }
+    frontier.swap(next);
+    if (frontier.empty()) return listed;
+  }
+  if (leading_star && trailing_star && frontier.size() == 1 && frontier[0] == 0) min_mark = WORD;
+  std::vector<std::uint32_t> collected;
+  while (!frontier.empty()) {
+    for (std::uint32_t n : frontier) {
+      for (const Ref& ref : nodes[n].entries) {
+        if (ref.mark >= min_mark) collected.push_back(ref.word);
+      }
+    }
+    if (!trailing_star) break;
+    step_any_letter(nodes, frontier, min_mark, next);
+    frontier.swap(next);
+  }
+  for (std::size_t i = 0; i < collected.size(); ++i) {
+    if (i > 0 && collected[i] == collected[i - 1]) continue;
+    listed.push_back(collected[i]);
+  }
+  return listed;
+}
+
 bool load_word_list(Index& index, const char* path) {
   std::FILE* file = std::fopen(path, "rb");
   if (file == nullptr) return false;

@@ -38,6 +38,10 @@ std::vector<std::string> split_lines(const char* bytes, std::size_t size);
 // The trie of `words`, node 0 the root.
 std::vector<Node> build_trie(const std::vector<std::string>& words);
 
+// The first version's search walk over such a trie, up to the word indices it lists (adjacent
+// repeats dropped): frontier steps without prefetching, then the entries collected depth by depth.
+std::vector<std::uint32_t> search_ids(const std::vector<Node>& nodes, const std::string& pattern);
+
 // Reads the file whole, splits it and builds the trie; false when it cannot be read.
 bool load_word_list(Index& index, const char* path);
 

@@ -111,29 +111,42 @@ def main():
                "collects pointers to the matching words and reads them the same way (the code a "
                "host would otherwise write), and against `grep -E` with the equivalent expression "
                "on the same file, output to /dev/null; grep's time is the whole process (start, "
-               "read, match, exit). `same words`: lexfind lists the same set of words as the "
-               "scan (lexfind may list a word more than once, e.g. at two places of `*a*`; the "
-               "scan lists it once). Targets: a pattern that lists under 1% of the list at least "
+               "read, match, exit). The repetitions of lexfind and of the scan alternate, so each "
+               "starts with caches that the other has just filled: the figures are for cold "
+               "caches, as in a host that does other work between two queries. `walk`: the trie "
+               "walk alone, up to word indices, before any string is copied "
+               "(`search_word_ids`, linked in); `first version's walk`: the same walk as first "
+               "written (no prefetching, a 26-way test per node, entries in a vector per node), "
+               "on the literal build's trie. `ns/result`: lexfind's time divided by the results. "
+               "`same words`: lexfind lists the same set of words as the scan (lexfind may list "
+               "a word more than once, e.g. at two places of `*a*`; the scan lists it once), and "
+               "both walks give the same word indices in the same order. Targets: a pattern that lists under 1% of the list at least "
                f"{SMALL_SPEEDUP} times faster than the scan; one that lists 1% or more at most "
                f"{LARGE_SLOWDOWN} times the scan's time.")
     for l in lists:
         out.append("")
         out.append(f"### {l['name']} ({l['words']:,} words)")
         out.append("")
-        out.append("| Pattern | grep -E | Results | Share | lexfind | ns/result | scan | "
-                   "grep (process) | scan ÷ lexfind | target | met | same words |")
-        out.append("|---|---|---:|---:|---:|---:|---:|---:|---:|---|---|---|")
+        out.append("| Pattern | grep -E | Results | Share | lexfind | ns/result | walk | "
+                   "first version's walk | scan | grep (process) | lexfind against the scan | "
+                   "target | met | same words |")
+        out.append("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|---|---|")
         for q in l["queries"]:
             share, target, ok = query_verdict(q, l["words"])
             per_result = (f"{q['lexfind_s'] * 1e9 / q['results']:.0f}"
                           if q["results"] else "–")
-            speedup = q["scan_s"] / q["lexfind_s"] if q["lexfind_s"] > 0 else float("inf")
+            if share < SMALL_SHARE:
+                versus = f"{q['scan_s'] / q['lexfind_s']:.1f}x faster"
+            else:
+                versus = f"{q['lexfind_s'] / q['scan_s']:.2f}x the scan's time"
             expression = q["grep"].replace("|", "\\|")
             out.append(
                 f"| `{q['pattern']}` | `{expression}` | {q['results']:,} | {share * 100:.2f}% | "
-                f"{fmt_time(q['lexfind_s'])} | {per_result} | {fmt_time(q['scan_s'])} | "
-                f"{fmt_time(q['grep_s'])} | {speedup:.1f}x | {target} | "
-                f"{'✓' if ok else '✗'} | {'yes' if q['same_words'] else 'NO'} |")
+                f"{fmt_time(q['lexfind_s'])} | {per_result} | {fmt_time(q['walk_s'])} | "
+                f"{fmt_time(q['literal_walk_s'])} | {fmt_time(q['scan_s'])} | "
+                f"{fmt_time(q['grep_s'])} | {versus} | {target} | "
+                f"{'✓' if ok else '✗'} | "
+                f"{'yes' if q['same_words'] and q['same_walk'] else 'NO'} |")
     out.append("")
     out.append("![Load and query times](benchmarks.png)")
     out.append("")
