@@ -308,8 +308,10 @@ int main(int argc, char** argv) {
         }
       }
     }
-    std::fprintf(stderr, "   load: lexfind %.3f s, literal %.3f s\n", median(fast_load),
+    std::fprintf(stderr, "   load: lexfind %.3f s, literal %.3f s (runs:", median(fast_load),
                  median(literal_load));
+    for (int r = 0; r < reps; ++r) std::fprintf(stderr, " %.3f/%.3f", fast_load[r], literal_load[r]);
+    std::fprintf(stderr, ")\n");
     const long fast_peak = peak_of_child(self, "lexfind", library, file);
     const long literal_peak = peak_of_child(self, "literal", library, file);
     std::fprintf(stderr, "   peak: lexfind %ld KiB, literal %ld KiB\n", fast_peak, literal_peak);
