@@ -6,13 +6,10 @@
 #include <new>
 #include <string>
 
+#include "index/huge_pages.h"
 #include "index/memory_budget.h"
 #include "index/word_index.h"
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 
 namespace lexfind {
 
@@ -34,25 +31,6 @@ std::size_t shared_prefix(const std::string& a, const std::string& b, std::size_
   std::size_t k = 0;
   while (k < end && a[k] == b[k]) ++k;
   return k;
-}
-
-// Asks the kernel to back the array with huge pages: the first touch of each page is what a
-// build of a few hundred megabytes mostly pays for, and a 2 MB page costs a few times less per
-// byte than 4 KB ones. Only a hint; nothing depends on it.
-void advise_huge_pages(const void* data, std::size_t bytes) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  const long page = sysconf(_SC_PAGESIZE);
-  if (page <= 0 || bytes == 0) return;
-  const std::uintptr_t mask = static_cast<std::uintptr_t>(page) - 1;
-  const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + mask) & ~mask;
-  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~mask;
-  if (end > begin) {
-    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-  }
-#else
-  (void)data;
-  (void)bytes;
-#endif
 }
 
 // The walk of every key, with a count of its steps so far, and room for the node array planned
@@ -150,6 +128,7 @@ std::vector<NodeIndex> TrieBuilder::build() {
   reserve_nodes(guess, std::min<std::uint64_t>(guess, 1u << 16));
   std::vector<NodeIndex> key_nodes;
   key_nodes.reserve(static_cast<std::size_t>(key_total_));
+  advise_huge_pages(key_nodes.data(), key_nodes.capacity() * sizeof(NodeIndex));
 
   nodes_.push_back(reset_node());
   // path[j * RESUME_SPAN + k]: the node that the walk of the previous word's key from start j
@@ -215,7 +194,10 @@ void build_trie(WordIndex& index) {
   // the keys, taken again in build order, fill each run in ascending word order. The counting
   // and filling work on a small array of their own rather than on the nodes, which are spread
   // over far more memory.
-  std::vector<std::uint32_t> next_free(nodes.size());
+  std::vector<std::uint32_t> next_free;
+  next_free.reserve(nodes.size());
+  advise_huge_pages(next_free.data(), next_free.capacity() * sizeof(std::uint32_t));
+  next_free.resize(nodes.size());
   for (NodeIndex n : key_nodes) ++next_free[n];
   std::uint32_t running = 0;
   for (std::size_t n = 0; n < nodes.size(); ++n) {

@@ -6,6 +6,8 @@
 #include <limits>
 #include <memory>
 
+#include "index/huge_pages.h"
+
 namespace lexfind {
 
 namespace {
@@ -28,6 +30,7 @@ std::vector<std::string> split_lines(const char* bytes, std::size_t size) {
   }
   std::vector<std::string> words;
   words.reserve(line_count);
+  advise_huge_pages(words.data(), words.capacity() * sizeof(std::string));
   std::size_t start = 0;
   while (start < size) {
     const void* lf = std::memchr(bytes + start, '\n', size - start);
