@@ -334,8 +334,13 @@ int main(int argc, char** argv) {
                 json_escape(name).c_str(), json_escape(file).c_str(), words.size(), bytes.size(),
                 node_count, difference.empty() ? "true" : "false", json_escape(difference).c_str());
     std::printf("     \"load_lexfind_s\": %.6f, \"load_literal_s\": %.6f, "
-                "\"peak_lexfind_kib\": %ld, \"peak_literal_kib\": %ld,\n     \"queries\": [\n",
+                "\"peak_lexfind_kib\": %ld, \"peak_literal_kib\": %ld,\n",
                 median(fast_load), median(literal_load), fast_peak, literal_peak);
+    std::printf("     \"load_runs\": [");
+    for (int r = 0; r < reps; ++r) {
+      std::printf("%s[%.6f, %.6f]", r ? ", " : "", fast_load[r], literal_load[r]);
+    }
+    std::printf("],\n     \"queries\": [\n");
     const std::size_t pattern_count = sizeof(PATTERNS) / sizeof(PATTERNS[0]);
     for (std::size_t q = 0; q < pattern_count; ++q) {
       const std::string pattern = PATTERNS[q];

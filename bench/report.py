@@ -99,6 +99,14 @@ def main():
             f"{l['peak_literal_kib'] * 1024 / l['words']:.0f} | "
             f"{'yes' if l['trie_identical'] else 'NO: ' + l['trie_difference']} |")
     out.append("")
+    out.append("Every run, lexfind / literal (the load of a few hundred megabytes pays mostly for "
+               "the first touch of fresh memory, whose price on this virtual machine changes "
+               "with what the machine did before, hence the spread):")
+    out.append("")
+    for l in lists:
+        runs = ", ".join(f"{a:.2f} / {b:.2f} s" for a, b in l.get("load_runs", []))
+        out.append(f"- {l['name']}: {runs}")
+    out.append("")
     out.append(f"`sizeof(TrieNode)`: {node64} bytes on x86-64, {node32} bytes on 32-bit x86 "
                f"(`-m32`); `sizeof(WordRef)`: {ref64} and {ref32}. The literal build's node is "
                f"{data['literal_node_bytes']} bytes on x86-64 (its entries are a "
