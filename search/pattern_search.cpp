@@ -28,8 +28,9 @@ void ResultList::push_back(const char* bytes, std::size_t length) {
 
 void ResultList::append_words(const std::vector<std::string>& words, const WordId* ids,
                               std::size_t count) {
-  // One pass: each word is read once (its string object fetched ahead), and the text grows by
-  // doubling from a guess of ten bytes a word; moving it is a sequential copy.
+  // One pass: each word is read once (its string object fetched ahead, then the characters of a
+  // word too long to sit inside its string object), and the text grows by doubling from a guess
+  // of ten bytes a word; moving it is a sequential copy.
   constexpr std::size_t AHEAD = 24;
   const std::size_t first_word = starts_.size();
   starts_.resize(first_word + count);
@@ -40,6 +41,7 @@ void ResultList::append_words(const std::vector<std::string>& words, const WordI
   for (std::size_t i = 0; i < count; ++i) {
 #if defined(__GNUC__)
     if (i + AHEAD < count) __builtin_prefetch(&words[ids[i + AHEAD]]);
+    if (i + AHEAD / 2 < count) __builtin_prefetch(words[ids[i + AHEAD / 2]].data());
 #endif
     const std::string& word = words[ids[i]];
     const std::size_t length = word.size();
