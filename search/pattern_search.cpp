@@ -96,11 +96,13 @@ inline void prefetch(const void* address) {
 #endif
 }
 
-// Every cache line of a node: its marks, its children and its entry range.
+// Every cache line of a node: its marks, its children and its entry range. A node of 140 bytes
+// spans three lines, or four where it starts late in one.
 inline void prefetch_node(const TrieNode& node) {
   const char* bytes = reinterpret_cast<const char*>(&node);
   prefetch(bytes);
   prefetch(bytes + 64);
+  prefetch(bytes + 128);
   prefetch(bytes + sizeof(TrieNode) - 1);
 }
 
