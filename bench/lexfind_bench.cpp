@@ -200,15 +200,24 @@ long grep_count(const std::string& expression, const std::string& file) {
   return count;
 }
 
-long peak_of_child(const std::string& self, const std::string& which, const std::string& library,
-                   const std::string& file) {
+// One load in a fresh child process (as a host starting up): its time and the process's VmHWM.
+struct ChildLoad {
+  double seconds = -1;
+  long peak_kib = -1;
+};
+
+ChildLoad load_in_child(const std::string& self, const std::string& which,
+                        const std::string& library, const std::string& file) {
   const std::string command = "'" + self + "' --peak " + which + " '" + library + "' '" + file + "'";
+  ChildLoad result;
   FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return -1;
-  long kib = -1;
-  if (std::fscanf(pipe, "%ld", &kib) != 1) kib = -1;
+  if (pipe == nullptr) return result;
+  long before = 0;
+  if (std::fscanf(pipe, "%ld %ld %lf", &result.peak_kib, &before, &result.seconds) != 3) {
+    result = ChildLoad();
+  }
   pclose(pipe);
-  return kib;
+  return result;
 }
 
 const char* const PATTERNS[] = {
@@ -239,13 +248,17 @@ int peak_mode(const std::string& which, const std::string& library, const std::s
   if (which == "lexfind") {
     Library lib = open_library(library);
     const long before = vm_hwm_kib();
+    const Clock::time_point start = Clock::now();
     if (lib.load(file.c_str()) != 1.0) return 1;
-    std::printf("%ld %ld\n", vm_hwm_kib(), before);
+    const double seconds = seconds_since(start);
+    std::printf("%ld %ld %.6f\n", vm_hwm_kib(), before, seconds);
   } else {
     const long before = vm_hwm_kib();
+    const Clock::time_point start = Clock::now();
     lexfind_literal::Index index;
     if (!lexfind_literal::load_word_list(index, file.c_str())) return 1;
-    std::printf("%ld %ld\n", vm_hwm_kib(), before);
+    const double seconds = seconds_since(start);
+    std::printf("%ld %ld %.6f\n", vm_hwm_kib(), before, seconds);
   }
   return 0;
 }
@@ -290,31 +303,45 @@ int main(int argc, char** argv) {
     const std::string bytes = read_file(file);
     const std::vector<std::string> words = lexfind_literal::split_lines(bytes.data(), bytes.size());
 
-    // Load, alternating which goes first.
-    std::vector<double> fast_load, literal_load;
+    // Load in a fresh process each time, as a host loads its list at start-up, alternating which
+    // goes first; and, in this process, one load after the other (memory that the process freed
+    // a moment ago is cheaper to touch again than fresh memory).
+    std::vector<double> fast_load, literal_load, fast_peaks, literal_peaks;
+    for (int r = 0; r < reps; ++r) {
+      for (int turn = 0; turn < 2; ++turn) {
+        const bool lexfind_turn = (turn + r) % 2 == 0;
+        const ChildLoad child = load_in_child(self, lexfind_turn ? "lexfind" : "literal", library, file);
+        if (child.seconds < 0) return 1;
+        (lexfind_turn ? fast_load : literal_load).push_back(child.seconds);
+        (lexfind_turn ? fast_peaks : literal_peaks).push_back(static_cast<double>(child.peak_kib));
+      }
+    }
+    const long fast_peak = static_cast<long>(median(fast_peaks));
+    const long literal_peak = static_cast<long>(median(literal_peaks));
+    std::vector<double> fast_warm, literal_warm;
     for (int r = 0; r < reps; ++r) {
       for (int turn = 0; turn < 2; ++turn) {
         if ((turn + r) % 2 == 0) {
           const Clock::time_point start = Clock::now();
           if (lib.load(file.c_str()) != 1.0) return 1;
-          fast_load.push_back(seconds_since(start));
+          fast_warm.push_back(seconds_since(start));
         } else {
           const Clock::time_point start = Clock::now();
           {
             lexfind_literal::Index index;
             lexfind_literal::load_word_list(index, file.c_str());
           }
-          literal_load.push_back(seconds_since(start));
+          literal_warm.push_back(seconds_since(start));
         }
       }
     }
-    std::fprintf(stderr, "   load: lexfind %.3f s, literal %.3f s (runs:", median(fast_load),
-                 median(literal_load));
+    std::fprintf(stderr, "   load, fresh process: lexfind %.3f s, literal %.3f s (runs:",
+                 median(fast_load), median(literal_load));
     for (int r = 0; r < reps; ++r) std::fprintf(stderr, " %.3f/%.3f", fast_load[r], literal_load[r]);
-    std::fprintf(stderr, ")\n");
-    const long fast_peak = peak_of_child(self, "lexfind", library, file);
-    const long literal_peak = peak_of_child(self, "literal", library, file);
-    std::fprintf(stderr, "   peak: lexfind %ld KiB, literal %ld KiB\n", fast_peak, literal_peak);
+    std::fprintf(stderr, ")\n   load, one process: lexfind %.3f s, literal %.3f s (runs:",
+                 median(fast_warm), median(literal_warm));
+    for (int r = 0; r < reps; ++r) std::fprintf(stderr, " %.3f/%.3f", fast_warm[r], literal_warm[r]);
+    std::fprintf(stderr, ")\n   peak: lexfind %ld KiB, literal %ld KiB\n", fast_peak, literal_peak);
 
     // The same trie, node for node. Both stay for the queries: their walks are timed alone too.
     lexfind::WordIndex fast;
@@ -339,6 +366,12 @@ int main(int argc, char** argv) {
     std::printf("     \"load_runs\": [");
     for (int r = 0; r < reps; ++r) {
       std::printf("%s[%.6f, %.6f]", r ? ", " : "", fast_load[r], literal_load[r]);
+    }
+    std::printf("],\n     \"load_one_process_lexfind_s\": %.6f, \"load_one_process_literal_s\": %.6f,\n",
+                median(fast_warm), median(literal_warm));
+    std::printf("     \"load_one_process_runs\": [");
+    for (int r = 0; r < reps; ++r) {
+      std::printf("%s[%.6f, %.6f]", r ? ", " : "", fast_warm[r], literal_warm[r]);
     }
     std::printf("],\n     \"queries\": [\n");
     const std::size_t pattern_count = sizeof(PATTERNS) / sizeof(PATTERNS[0]);

@@ -80,32 +80,44 @@ def main():
     out.append("`lx_load` of the built shared library (loaded with dlopen) against the literal "
                "build kept in `bench/literal_trie.cpp` (node array grown by push_back without "
                "reserve, every key walked from the root, one std::vector of entries per node). "
-               "Peak: VmHWM of a fresh process that loads the list once (the process itself "
-               "included). Trie: lexfind's trie compared with the literal one node for node "
-               "(node count, edges, marks, children, entries and their order).")
+               "Fresh process: each load runs in a child process of its own, as a host loads its "
+               "list at start-up, lexfind and the literal build taking turns to go first. One "
+               "process: the same loads one after the other in the benchmark's own process. "
+               "Peak: VmHWM of the fresh process that loads the list once (the process itself "
+               "included), median over the runs. Trie: lexfind's trie compared with the literal "
+               "one node for node (node count, edges, marks, children, entries and their order).")
     out.append("")
-    out.append("| Word list | Words | Bytes | Nodes | lexfind | literal | ratio (target ≤ "
-               f"{LOAD_TARGET}) | peak lexfind | peak literal | bytes/word lexfind | "
+    out.append("| Word list | Words | Bytes | Nodes | lexfind, fresh process | literal, fresh "
+               f"process | ratio (target ≤ {LOAD_TARGET}) | lexfind, one process | literal, one "
+               "process | ratio | peak lexfind | peak literal | bytes/word lexfind | "
                "bytes/word literal | same trie |")
-    out.append("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|")
+    out.append("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|")
     for l in lists:
         ratio = l["load_lexfind_s"] / l["load_literal_s"]
+        warm = l["load_one_process_lexfind_s"] / l["load_one_process_literal_s"]
         out.append(
             f"| {l['name']} | {l['words']:,} | {l['bytes']:,} | {l['nodes']:,} | "
             f"{fmt_time(l['load_lexfind_s'])} | {fmt_time(l['load_literal_s'])} | "
             f"{ratio:.3f} {'✓' if ratio <= LOAD_TARGET else '✗'} | "
+            f"{fmt_time(l['load_one_process_lexfind_s'])} | "
+            f"{fmt_time(l['load_one_process_literal_s'])} | "
+            f"{warm:.3f} {'✓' if warm <= LOAD_TARGET else '✗'} | "
             f"{mib(l['peak_lexfind_kib']):.0f} MiB | {mib(l['peak_literal_kib']):.0f} MiB | "
             f"{l['peak_lexfind_kib'] * 1024 / l['words']:.0f} | "
             f"{l['peak_literal_kib'] * 1024 / l['words']:.0f} | "
             f"{'yes' if l['trie_identical'] else 'NO: ' + l['trie_difference']} |")
     out.append("")
-    out.append("Every run, lexfind / literal (the load of a few hundred megabytes pays mostly for "
-               "the first touch of fresh memory, whose price on this virtual machine changes "
-               "with what the machine did before, hence the spread):")
+    out.append("Every run, lexfind / literal. Most of a load of a few hundred megabytes is the "
+               "first touch of memory; on this virtual machine a page that the machine has "
+               "recently freed costs far less than one it has not touched for a while, and "
+               "lexfind's huge pages are fast to touch when the run before was lexfind's and "
+               "slow after the literal build has broken the free memory into small pages, "
+               "hence two kinds of runs:")
     out.append("")
     for l in lists:
-        runs = ", ".join(f"{a:.2f} / {b:.2f} s" for a, b in l.get("load_runs", []))
-        out.append(f"- {l['name']}: {runs}")
+        fresh = ", ".join(f"{a:.2f} / {b:.2f}" for a, b in l.get("load_runs", []))
+        one = ", ".join(f"{a:.2f} / {b:.2f}" for a, b in l.get("load_one_process_runs", []))
+        out.append(f"- {l['name']}: fresh process {fresh} s; one process {one} s")
     out.append("")
     out.append(f"`sizeof(TrieNode)`: {node64} bytes on x86-64, {node32} bytes on 32-bit x86 "
                f"(`-m32`); `sizeof(WordRef)`: {ref64} and {ref32}. The literal build's node is "
