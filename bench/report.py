@@ -108,11 +108,11 @@ def main():
             f"{'yes' if l['trie_identical'] else 'NO: ' + l['trie_difference']} |")
     out.append("")
     out.append("Every run, lexfind / literal. Most of a load of a few hundred megabytes is the "
-               "first touch of memory; on this virtual machine a page that the machine has "
-               "recently freed costs far less than one it has not touched for a while, and "
-               "lexfind's huge pages are fast to touch when the run before was lexfind's and "
-               "slow after the literal build has broken the free memory into small pages, "
-               "hence two kinds of runs:")
+               "first touch of fresh memory (kernel time zeroing pages, `clear_page` in a "
+               "profile). On this virtual machine lexfind's runs fall into two kinds: fast when "
+               "the run just before was lexfind's, whose freed huge pages are taken up again, "
+               "and two to three times slower when it was the literal build's; the literal "
+               "build's runs hardly change. The medians mix both kinds.")
     out.append("")
     for l in lists:
         fresh = ", ".join(f"{a:.2f} / {b:.2f}" for a, b in l.get("load_runs", []))
@@ -186,7 +186,7 @@ def main():
     ax.set_xticks(list(xs))
     ax.set_xticklabels(names, rotation=15)
     ax.set_ylabel("seconds")
-    ax.set_title("Load (median)")
+    ax.set_title("Load in a fresh process (median)")
     ax.legend()
     for ax, l in zip(axes[1:], lists):
         patterns = [q["pattern"] for q in l["queries"]]
