@@ -36,19 +36,33 @@ struct WordRef {
   WordId word;
 };
 
+// Where a node's entries stand in WordIndex::entry_pool: `count` WordRefs from `first` on. All
+// entries of the trie share that one array, so a node costs no allocation of its own and the
+// node stays trivially copyable. Read them with entries_of() (word_index.h).
+struct EntryRange {
+  std::uint32_t first;
+  std::uint32_t count;
+};
+
 struct TrieNode {
   EdgeMark edge_mark[LETTER_COUNT];  // MARK_NONE: no edge for this letter
   NodeIndex child[LETTER_COUNT];     // read only where edge_mark is not MARK_NONE
-  std::vector<WordRef> entries;      // keys that end here, in ascending word order
+  EntryRange entries;                // keys that end here, in ascending word order
 };
 
-// A node without edges or entries. The child slots are left as they are: nothing reads them
-// before the edge's mark is set.
+// A node without edges or entries (child slots zero; nothing reads them before the edge's mark
+// is set).
 TrieNode reset_node();
 
-// Replaces index.nodes by the trie of index.words. The new trie is built aside and swapped in,
-// so running out of memory (std::bad_alloc, also raised when the trie would outgrow
-// trie_node_limit()) leaves index.nodes as it was.
+// Replaces index.nodes and index.entry_pool by the trie of index.words. The new trie is built
+// aside and swapped in, so running out of memory (std::bad_alloc, also raised when the trie would
+// outgrow trie_node_limit(), before the memory for it is asked for) leaves the index as it was.
+//
+// The trie is the one that walking every key from the root gives, node numbering and entry order
+// included, but it is built faster: a key that shares its first bytes with the key at the same
+// start position of the previous word resumes that walk where the shared bytes end (sorted word
+// lists share long prefixes), the node array is reserved from an estimate and asked for huge
+// pages, and the entries are gathered into one pool at the end.
 void build_trie(WordIndex& index);
 
 // The most nodes a trie may hold: node indices are 32-bit, and the node array must fit in the

@@ -6,6 +6,8 @@
 #include <limits>
 #include <memory>
 
+#include "index/huge_pages.h"
+
 namespace lexfind {
 
 namespace {
@@ -19,18 +21,31 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 }  // namespace
 
 std::vector<std::string> split_lines(const char* bytes, std::size_t size) {
+  // Counted first, so the list is allocated once instead of growing and moving its strings.
+  std::size_t line_count = 0;
+  for (const char* at = bytes; (at = static_cast<const char*>(
+                                    std::memchr(at, '\n', size - static_cast<std::size_t>(at - bytes)))) != nullptr;
+       ++at) {
+    ++line_count;
+  }
   std::vector<std::string> words;
+  words.reserve(line_count);
+  advise_huge_pages(words.data(), words.capacity() * sizeof(std::string));
   std::size_t start = 0;
   while (start < size) {
     const void* lf = std::memchr(bytes + start, '\n', size - start);
     if (lf == nullptr) break;  // the bytes after the last LF are not a word
     const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(lf) - bytes);
-    std::string word;
-    word.reserve(end - start);
-    for (std::size_t k = start; k < end; ++k) {
-      if (bytes[k] != '\r') word.push_back(bytes[k]);
+    if (std::memchr(bytes + start, '\r', end - start) == nullptr) {
+      words.emplace_back(bytes + start, end - start);
+    } else {
+      std::string word;
+      word.reserve(end - start);
+      for (std::size_t k = start; k < end; ++k) {
+        if (bytes[k] != '\r') word.push_back(bytes[k]);
+      }
+      words.push_back(std::move(word));
     }
-    words.push_back(std::move(word));
     start = end + 1;
   }
   return words;
@@ -58,6 +73,7 @@ bool load_word_list(WordIndex& index, const char* path) {
   build_trie(fresh);
   std::swap(index.words, fresh.words);
   std::swap(index.nodes, fresh.nodes);
+  std::swap(index.entry_pool, fresh.entry_pool);
   return true;
 }
 

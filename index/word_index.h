@@ -1,6 +1,7 @@
 // index/word_index.h: WordIndex, the loaded word list with its suffix trie, and load_word_list.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,25 @@ struct WordIndex {
   std::vector<std::string> words;
   // The suffix trie of `words`; node 0 is the root. Empty until the first successful load.
   std::vector<TrieNode> nodes;
+  // The entries of every node, node after node; TrieNode::entries says which are whose.
+  std::vector<WordRef> entry_pool;
 };
+
+// The entries of one node, in ascending word order: begin(), end(), size(), empty().
+struct EntrySpan {
+  const WordRef* first;
+  const WordRef* last;
+  const WordRef* begin() const { return first; }
+  const WordRef* end() const { return last; }
+  std::size_t size() const { return static_cast<std::size_t>(last - first); }
+  bool empty() const { return first == last; }
+};
+
+inline EntrySpan entries_of(const WordIndex& index, NodeIndex node) {
+  const EntryRange range = index.nodes[node].entries;
+  const WordRef* first = index.entry_pool.data() + range.first;
+  return EntrySpan{first, first + range.count};
+}
 
 // Reads the file at `path` whole and makes its lines the new contents of `index`, trie rebuilt.
 // Returns false, with `index` unchanged, when the file cannot be opened, measured or read in

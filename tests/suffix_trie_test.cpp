@@ -16,7 +16,8 @@ namespace {
 
 std::string mark_letter(lexfind::EdgeMark mark) { return mark == MARK_WORD ? "W" : "S"; }
 
-std::string draw(const std::vector<TrieNode>& nodes) {
+std::string draw(const WordIndex& index) {
+  const std::vector<TrieNode>& nodes = index.nodes;
   std::string out;
   for (std::size_t n = 0; n < nodes.size(); ++n) {
     std::string line = std::to_string(n) + ":";
@@ -25,9 +26,10 @@ std::string draw(const std::vector<TrieNode>& nodes) {
       line += " " + std::string(1, static_cast<char>('a' + x)) + "->" +
               std::to_string(nodes[n].child[x]) + " " + mark_letter(nodes[n].edge_mark[x]);
     }
-    if (!nodes[n].entries.empty()) {
+    const lexfind::EntrySpan entries = lexfind::entries_of(index, static_cast<lexfind::NodeIndex>(n));
+    if (!entries.empty()) {
       line += " |";
-      for (const lexfind::WordRef& ref : nodes[n].entries) {
+      for (const lexfind::WordRef& ref : entries) {
         line += " " + mark_letter(ref.mark) + std::to_string(ref.word);
       }
     }
@@ -90,7 +92,7 @@ TEST(BuildTrie, Drawings) {
     WordIndex index;
     index.words = c.words;
     lexfind::build_trie(index);
-    EXPECT_EQ(draw(index.nodes), c.drawing);
+    EXPECT_EQ(draw(index), c.drawing);
   }
 }
 
@@ -100,7 +102,7 @@ TEST(BuildTrie, RebuildDiscardsOldNodes) {
   lexfind::build_trie(index);
   index.words = {"Ab"};
   lexfind::build_trie(index);
-  EXPECT_EQ(draw(index.nodes), "0: b->1 S\n1: | S0\n");
+  EXPECT_EQ(draw(index), "0: b->1 S\n1: | S0\n");
 }
 
 }  // namespace

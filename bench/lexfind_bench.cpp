@@ -1,0 +1,451 @@
+// bench/lexfind_bench.cpp: lexfind against the obvious alternatives, side by side in one run.
+//
+//   lexfind_bench --library PATH [--reps N] [--query-reps N] NAME=WORDLIST...
+//
+// For each word list, as JSON on standard output:
+//   load   lx_load of the built library (loaded with dlopen, as a host does) against the literal
+//          build kept in bench/literal_trie.cpp, alternating, medians of --reps runs; and a check
+//          that lexfind's trie equals the literal one node for node.
+//   peak   VmHWM of a fresh child process that loads the list once, for each of the two.
+//   query  each pattern of a fixed mix through lx_find plus reading every result, against a
+//          linear scan of the words with a hand-written matcher that collects pointers to the same
+//          words, and against grep -E with the equivalent expression (whole process).
+// The child mode `--peak lexfind|literal LIBRARY WORDLIST` prints one process's VmHWM.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/literal_trie.h"
+#include "bench/trie_compare.h"
+#include "index/word_index.h"
+#include "search/pattern_search.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point since) {
+  return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct Library {
+  double (*load)(const char*) = nullptr;
+  double (*find)(const char*) = nullptr;
+  double (*get_result_count)() = nullptr;
+  const char* (*get_result)(double) = nullptr;
+};
+
+Library open_library(const std::string& path) {
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    std::fprintf(stderr, "lexfind_bench: %s\n", dlerror());
+    std::exit(2);
+  }
+  Library lib;
+  lib.load = reinterpret_cast<double (*)(const char*)>(dlsym(handle, "lx_load"));
+  lib.find = reinterpret_cast<double (*)(const char*)>(dlsym(handle, "lx_find"));
+  lib.get_result_count = reinterpret_cast<double (*)()>(dlsym(handle, "lx_get_result_count"));
+  lib.get_result = reinterpret_cast<const char* (*)(double)>(dlsym(handle, "lx_get_result"));
+  return lib;
+}
+
+long status_kib(const char* file, const char* field) {
+  std::ifstream status(file);
+  std::string line;
+  const std::size_t length = std::strlen(field);
+  while (std::getline(status, line)) {
+    if (line.compare(0, length, field) == 0) return std::atol(line.c_str() + length);
+  }
+  return -1;
+}
+
+long vm_hwm_kib() { return status_kib("/proc/self/status", "VmHWM:"); }
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// ---- The linear scan: what a host would write without lexfind. ----
+
+bool letter(unsigned char c) { return c >= 'a' && c <= 'z'; }
+
+struct ScanPattern {
+  bool leading = false;
+  bool trailing = false;
+  std::string core;  // letters and '%'
+};
+
+ScanPattern parse(const std::string& pattern) {
+  ScanPattern p;
+  std::string rest = pattern;
+  if (!rest.empty() && rest.back() == '*') {
+    p.trailing = true;
+    rest.pop_back();
+  }
+  if (!rest.empty() && rest.front() == '*') {
+    p.leading = true;
+    rest.erase(0, 1);
+  }
+  for (char c : rest) {
+    if (letter(static_cast<unsigned char>(c)) || c == '%') p.core += c;
+  }
+  return p;
+}
+
+// Does the core match the letters of `word` from byte `at` on (a letter)? Bytes that are not
+// letters are passed over; with `to_end` the letters must end with the core.
+bool matches_from(const char* word, std::size_t size, std::size_t at, const std::string& core,
+                  bool to_end) {
+  std::size_t c = 0;
+  for (std::size_t k = at; k < size && c < core.size(); ++k) {
+    const unsigned char b = static_cast<unsigned char>(word[k]);
+    if (!letter(b)) continue;
+    if (core[c] != '%' && core[c] != static_cast<char>(b)) return false;
+    ++c;
+    if (c == core.size()) {
+      if (!to_end) return true;
+      for (std::size_t r = k + 1; r < size; ++r) {
+        if (letter(static_cast<unsigned char>(word[r]))) return false;
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+bool scan_match(const std::string& word, const ScanPattern& p) {
+  const char* w = word.data();
+  const std::size_t size = word.size();
+  if (size == 0) return false;
+  if (!p.leading || p.core.empty()) {
+    // From the first byte, which must be a letter.
+    if (!letter(static_cast<unsigned char>(w[0]))) return false;
+    if (p.core.empty()) return p.trailing;
+    return matches_from(w, size, 0, p.core, !p.trailing);
+  }
+  for (std::size_t at = 0; at < size; ++at) {
+    if (letter(static_cast<unsigned char>(w[at])) && matches_from(w, size, at, p.core, !p.trailing)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// ---- grep -E with the same meaning. ----
+
+std::string grep_expression(const std::string& pattern) {
+  const ScanPattern p = parse(pattern);
+  const std::string gap = "[^a-z]*";
+  if (p.core.empty()) return p.trailing ? "^[a-z]" : "^$.";  // "*": first byte a letter
+  std::string re = p.leading ? "" : "^";
+  for (std::size_t i = 0; i < p.core.size(); ++i) {
+    if (i > 0) re += gap;
+    re += p.core[i] == '%' ? std::string("[a-z]") : std::string(1, p.core[i]);
+  }
+  if (!p.trailing) re += gap + "$";
+  return re;
+}
+
+double run_grep(const std::string& expression, const std::string& file) {
+  std::vector<std::string> args = {"grep", "-E", expression, file};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(&a[0]);
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  std::vector<std::string> env_strings = {"LC_ALL=C"};
+  std::vector<char*> env = {&env_strings[0][0], nullptr};
+  const Clock::time_point start = Clock::now();
+  pid_t pid;
+  if (posix_spawnp(&pid, "grep", &actions, nullptr, argv.data(), env.data()) != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const double elapsed = seconds_since(start);
+  posix_spawn_file_actions_destroy(&actions);
+  return elapsed;
+}
+
+long grep_count(const std::string& expression, const std::string& file) {
+  const std::string command = "LC_ALL=C grep -c -E '" + expression + "' '" + file + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return -1;
+  long count = -1;
+  if (std::fscanf(pipe, "%ld", &count) != 1) count = -1;
+  pclose(pipe);
+  return count;
+}
+
+// One load in a fresh child process (as a host starting up): its time and the process's VmHWM.
+struct ChildLoad {
+  double seconds = -1;
+  long peak_kib = -1;
+};
+
+ChildLoad load_in_child(const std::string& self, const std::string& which,
+                        const std::string& library, const std::string& file) {
+  const std::string command = "'" + self + "' --peak " + which + " '" + library + "' '" + file + "'";
+  ChildLoad result;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return result;
+  long before = 0;
+  if (std::fscanf(pipe, "%ld %ld %lf", &result.peak_kib, &before, &result.seconds) != 3) {
+    result = ChildLoad();
+  }
+  pclose(pipe);
+  return result;
+}
+
+const char* const PATTERNS[] = {
+    "house",     // exact
+    "c%t",       // exact with wildcards
+    "wor%%",     // exact, two wildcards
+    "inter*",    // prefix
+    "*ing",      // suffix
+    "*ness",     // suffix
+    "*tion*",    // contains
+    "*qu%%k*",   // contains with wildcards
+    "*a*",       // contains, most of the list
+    "*",         // every word
+    "%%%%%",     // every five-letter word
+    "qzxjv",     // no match
+};
+
+std::string json_escape(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+int peak_mode(const std::string& which, const std::string& library, const std::string& file) {
+  if (which == "lexfind") {
+    Library lib = open_library(library);
+    const long before = vm_hwm_kib();
+    const Clock::time_point start = Clock::now();
+    if (lib.load(file.c_str()) != 1.0) return 1;
+    const double seconds = seconds_since(start);
+    std::printf("%ld %ld %.6f\n", vm_hwm_kib(), before, seconds);
+  } else {
+    const long before = vm_hwm_kib();
+    const Clock::time_point start = Clock::now();
+    lexfind_literal::Index index;
+    if (!lexfind_literal::load_word_list(index, file.c_str())) return 1;
+    const double seconds = seconds_since(start);
+    std::printf("%ld %ld %.6f\n", vm_hwm_kib(), before, seconds);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string library;
+  int reps = 5;
+  int query_reps = 15;
+  std::vector<std::pair<std::string, std::string>> lists;
+  for (int a = 1; a < argc; ++a) {
+    const std::string arg = argv[a];
+    if (arg == "--peak" && a + 3 < argc) return peak_mode(argv[a + 1], argv[a + 2], argv[a + 3]);
+    if (arg == "--library" && a + 1 < argc) {
+      library = argv[++a];
+    } else if (arg == "--reps" && a + 1 < argc) {
+      reps = std::atoi(argv[++a]);
+    } else if (arg == "--query-reps" && a + 1 < argc) {
+      query_reps = std::atoi(argv[++a]);
+    } else {
+      const std::size_t eq = arg.find('=');
+      if (eq == std::string::npos) {
+        std::fprintf(stderr, "usage: lexfind_bench --library PATH [--reps N] NAME=FILE...\n");
+        return 2;
+      }
+      lists.emplace_back(arg.substr(0, eq), arg.substr(eq + 1));
+    }
+  }
+  char self[4096];
+  const ssize_t self_length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+  if (self_length <= 0) return 2;
+  self[self_length] = '\0';
+  Library lib = open_library(library);
+
+  std::printf("{\n  \"node_bytes\": %zu, \"literal_node_bytes\": %zu,\n  \"lists\": [\n",
+              sizeof(lexfind::TrieNode), sizeof(lexfind_literal::Node));
+  for (std::size_t l = 0; l < lists.size(); ++l) {
+    const std::string& name = lists[l].first;
+    const std::string& file = lists[l].second;
+    std::fprintf(stderr, "== %s (%s)\n", name.c_str(), file.c_str());
+    const std::string bytes = read_file(file);
+    const std::vector<std::string> words = lexfind_literal::split_lines(bytes.data(), bytes.size());
+
+    // Load in a fresh process each time, as a host loads its list at start-up, alternating which
+    // goes first; and, in this process, one load after the other (memory that the process freed
+    // a moment ago is cheaper to touch again than fresh memory).
+    std::vector<double> fast_load, literal_load, fast_peaks, literal_peaks;
+    for (int r = 0; r < reps; ++r) {
+      for (int turn = 0; turn < 2; ++turn) {
+        const bool lexfind_turn = (turn + r) % 2 == 0;
+        const ChildLoad child = load_in_child(self, lexfind_turn ? "lexfind" : "literal", library, file);
+        if (child.seconds < 0) return 1;
+        (lexfind_turn ? fast_load : literal_load).push_back(child.seconds);
+        (lexfind_turn ? fast_peaks : literal_peaks).push_back(static_cast<double>(child.peak_kib));
+      }
+    }
+    const long fast_peak = static_cast<long>(median(fast_peaks));
+    const long literal_peak = static_cast<long>(median(literal_peaks));
+    std::vector<double> fast_warm, literal_warm;
+    for (int r = 0; r < reps; ++r) {
+      for (int turn = 0; turn < 2; ++turn) {
+        if ((turn + r) % 2 == 0) {
+          const Clock::time_point start = Clock::now();
+          if (lib.load(file.c_str()) != 1.0) return 1;
+          fast_warm.push_back(seconds_since(start));
+        } else {
+          const Clock::time_point start = Clock::now();
+          {
+            lexfind_literal::Index index;
+            lexfind_literal::load_word_list(index, file.c_str());
+          }
+          literal_warm.push_back(seconds_since(start));
+        }
+      }
+    }
+    std::fprintf(stderr, "   load, fresh process: lexfind %.3f s, literal %.3f s (runs:",
+                 median(fast_load), median(literal_load));
+    for (int r = 0; r < reps; ++r) std::fprintf(stderr, " %.3f/%.3f", fast_load[r], literal_load[r]);
+    std::fprintf(stderr, ")\n   load, one process: lexfind %.3f s, literal %.3f s (runs:",
+                 median(fast_warm), median(literal_warm));
+    for (int r = 0; r < reps; ++r) std::fprintf(stderr, " %.3f/%.3f", fast_warm[r], literal_warm[r]);
+    std::fprintf(stderr, ")\n   peak: lexfind %ld KiB, literal %ld KiB\n", fast_peak, literal_peak);
+
+    // The same trie, node for node. Both stay for the queries: their walks are timed alone too.
+    lexfind::WordIndex fast;
+    lexfind::load_word_list(fast, file.c_str());
+    lexfind_literal::Index literal;
+    lexfind_literal::load_word_list(literal, file.c_str());
+    const std::string difference = lexfind_bench::trie_difference(fast, literal.nodes);
+    const std::size_t node_count = literal.nodes.size();
+    std::fprintf(stderr, "   trie: %s\n", difference.empty() ? "identical" : difference.c_str());
+
+    // Queries. lib holds this list now.
+    if (lib.load(file.c_str()) != 1.0) return 1;
+    std::fprintf(stderr, "   huge pages in use: %ld KiB\n",
+                 status_kib("/proc/self/smaps_rollup", "AnonHugePages:"));
+    std::printf("    {\"name\": \"%s\", \"file\": \"%s\", \"words\": %zu, \"bytes\": %zu, "
+                "\"nodes\": %zu, \"trie_identical\": %s, \"trie_difference\": \"%s\",\n",
+                json_escape(name).c_str(), json_escape(file).c_str(), words.size(), bytes.size(),
+                node_count, difference.empty() ? "true" : "false", json_escape(difference).c_str());
+    std::printf("     \"load_lexfind_s\": %.6f, \"load_literal_s\": %.6f, "
+                "\"peak_lexfind_kib\": %ld, \"peak_literal_kib\": %ld,\n",
+                median(fast_load), median(literal_load), fast_peak, literal_peak);
+    std::printf("     \"load_runs\": [");
+    for (int r = 0; r < reps; ++r) {
+      std::printf("%s[%.6f, %.6f]", r ? ", " : "", fast_load[r], literal_load[r]);
+    }
+    std::printf("],\n     \"load_one_process_lexfind_s\": %.6f, \"load_one_process_literal_s\": %.6f,\n",
+                median(fast_warm), median(literal_warm));
+    std::printf("     \"load_one_process_runs\": [");
+    for (int r = 0; r < reps; ++r) {
+      std::printf("%s[%.6f, %.6f]", r ? ", " : "", fast_warm[r], literal_warm[r]);
+    }
+    std::printf("],\n     \"queries\": [\n");
+    const std::size_t pattern_count = sizeof(PATTERNS) / sizeof(PATTERNS[0]);
+    for (std::size_t q = 0; q < pattern_count; ++q) {
+      const std::string pattern = PATTERNS[q];
+      const ScanPattern scan = parse(pattern);
+      std::vector<double> fast_time, scan_time, grep_time, walk_time, literal_walk_time;
+      bool same_ids = true;
+      std::size_t fast_count = 0, scan_count = 0;
+      std::size_t checksum_fast = 0, checksum_scan = 0;
+      std::set<std::string> fast_set, scan_set;
+      for (int r = 0; r < query_reps; ++r) {
+        {
+          const Clock::time_point start = Clock::now();
+          lib.find(pattern.c_str());
+          const std::size_t count = static_cast<std::size_t>(lib.get_result_count());
+          std::size_t sum = 0;
+          for (std::size_t i = 0; i < count; ++i) sum += std::strlen(lib.get_result(static_cast<double>(i)));
+          fast_time.push_back(seconds_since(start));
+          fast_count = count;
+          checksum_fast = sum;
+        }
+        {
+          // The walks alone, up to word indices: this build's and the first version's.
+          const Clock::time_point start = Clock::now();
+          const std::vector<lexfind::WordId> ids = lexfind::search_word_ids(fast, pattern);
+          walk_time.push_back(seconds_since(start));
+          const Clock::time_point literal_start = Clock::now();
+          const std::vector<std::uint32_t> literal_ids =
+              lexfind_literal::search_ids(literal.nodes, pattern);
+          literal_walk_time.push_back(seconds_since(literal_start));
+          if (ids != literal_ids) same_ids = false;
+        }
+        {
+          const Clock::time_point start = Clock::now();
+          std::vector<const char*> found;
+          for (const std::string& word : words) {
+            if (scan_match(word, scan)) found.push_back(word.c_str());
+          }
+          std::size_t sum = 0;
+          for (const char* word : found) sum += std::strlen(word);
+          scan_time.push_back(seconds_since(start));
+          scan_count = found.size();
+          checksum_scan = sum;
+          if (r == 0) scan_set.insert(found.begin(), found.end());
+        }
+      }
+      for (std::size_t i = 0; i < fast_count; ++i) fast_set.insert(lib.get_result(static_cast<double>(i)));
+      const std::string expression = grep_expression(pattern);
+      const int grep_reps = std::max(3, query_reps / 3);
+      for (int r = 0; r < grep_reps; ++r) grep_time.push_back(run_grep(expression, file));
+      const long grep_lines = grep_count(expression, file);
+      const bool same = fast_set == scan_set;
+      (void)checksum_fast;
+      (void)checksum_scan;
+      std::fprintf(stderr,
+                   "   %-10s %7zu results  lexfind %9.1f us (walk %9.1f, first version's walk "
+                   "%9.1f)  scan %9.1f us  grep %9.1f us%s%s\n",
+                   pattern.c_str(), fast_count, median(fast_time) * 1e6, median(walk_time) * 1e6,
+                   median(literal_walk_time) * 1e6, median(scan_time) * 1e6,
+                   median(grep_time) * 1e6, same ? "" : "  DIFFERENT WORDS",
+                   same_ids ? "" : "  DIFFERENT WALK");
+      std::printf("       {\"pattern\": \"%s\", \"grep\": \"%s\", \"results\": %zu, \"scan_results\": %zu, "
+                  "\"grep_lines\": %ld, \"same_words\": %s, \"lexfind_s\": %.9f, \"scan_s\": %.9f, "
+                  "\"grep_s\": %.9f, \"walk_s\": %.9f, \"literal_walk_s\": %.9f, \"same_walk\": %s}%s\n",
+                  json_escape(pattern).c_str(), json_escape(expression).c_str(), fast_count,
+                  scan_count, grep_lines, same ? "true" : "false", median(fast_time),
+                  median(scan_time), median(grep_time), median(walk_time),
+                  median(literal_walk_time), same_ids ? "true" : "false",
+                  q + 1 < pattern_count ? "," : "");
+    }
+    std::printf("     ]}%s\n", l + 1 < lists.size() ? "," : "");
+    std::fflush(stdout);
+  }
+  std::printf("  ]\n}\n");
+  return 0;
+}

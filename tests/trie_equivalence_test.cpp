@@ -1,0 +1,102 @@
+// The fast build of the trie against the literal one (bench/literal_trie.cpp: every key walked
+// from the root, nodes pushed one by one): on generated word lists both must give the same nodes
+// in the same numbering, with the same edges, marks, children and entries in the same order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/literal_trie.h"
+#include "bench/trie_compare.h"
+#include "index/word_index.h"
+
+namespace {
+
+// Words over a small alphabet, so that keys share prefixes, with the bytes a word list may hold
+// besides the letters a..z.
+std::vector<std::string> random_words(std::mt19937& random, std::size_t count,
+                                      const std::string& bytes, int longest) {
+  std::vector<std::string> words(count);
+  for (std::string& word : words) {
+    word.resize(std::uniform_int_distribution<int>(0, longest)(random));
+    for (char& c : word) {
+      c = bytes[std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(random)];
+    }
+  }
+  return words;
+}
+
+std::vector<std::string> sorted(std::vector<std::string> words) {
+  std::sort(words.begin(), words.end());
+  return words;
+}
+
+// Each word followed by a few that extend or cut it: long shared prefixes of every length,
+// resumed walks that stop inside a shared prefix, a word that is a prefix of the next.
+std::vector<std::string> families(std::mt19937& random, std::size_t count) {
+  std::vector<std::string> words;
+  for (const std::string& stem : random_words(random, count, "abcab-A", 9)) {
+    words.push_back(stem);
+    words.push_back(stem + "s");
+    words.push_back(stem + "ing");
+    words.push_back(stem.substr(0, stem.size() / 2));
+    words.push_back(stem + "-" + stem);
+  }
+  return words;
+}
+
+// Longer than the rows the fast build remembers of the previous word.
+std::vector<std::string> long_words() {
+  const std::string base(70, 'a');
+  return {base, base + "b", base + "ab", "b" + base, base.substr(0, 63) + "c", base.substr(0, 64) + "c",
+          base.substr(0, 65) + "c", base + "b", std::string(150, 'z') + "a-b", std::string(150, 'z')};
+}
+
+struct ListCase {
+  const char* name;
+  std::vector<std::string> words;
+};
+
+std::vector<ListCase> cases() {
+  std::mt19937 random(20261214);
+  std::vector<ListCase> list;
+  list.push_back({"empty list", {}});
+  list.push_back({"empty lines and lines without letters", {"", "", "-", "1", "", "--a", ""}});
+  list.push_back({"duplicates next to each other", {"ab", "ab", "ab", "abc", "abc", "b", "b"}});
+  list.push_back({"a word that is a prefix of the next and back", {"a", "ab", "abc", "ab", "a", "abd"}});
+  list.push_back({"uppercase first letters", {"Ab", "Abc", "abc", "Bab", "bab", "Cab", "cab"}});
+  list.push_back({"CR and other bytes kept in words",
+                  {"ab\r", "a\rb", "\r", "caf\xc3\xa9", "caf\xc3\xa9s", "a b", "a bc", "A-b"}});
+  list.push_back({"random, unsorted", random_words(random, 400, "abcab-A\r ", 8)});
+  list.push_back({"random, sorted", sorted(random_words(random, 400, "abcab-A\r ", 8))});
+  list.push_back({"random with duplicates, sorted",
+                  sorted(random_words(random, 600, "abab", 4))});
+  list.push_back({"families of words", families(random, 60)});
+  list.push_back({"families of words, sorted", sorted(families(random, 60))});
+  list.push_back({"long words", long_words()});
+  list.push_back({"long words, sorted", sorted(long_words())});
+  // Enough nodes that the node array outgrows its first reservation.
+  list.push_back({"many distinct letters", random_words(random, 3000, "abcdefghijklmnopqrstuvwxyz", 14)});
+  return list;
+}
+
+TEST(TrieEquivalence, SameTrieAsTheLiteralBuild) {
+  for (const ListCase& c : cases()) {
+    SCOPED_TRACE(c.name);
+    lexfind::WordIndex fast;
+    fast.words = c.words;
+    lexfind::build_trie(fast);
+    EXPECT_EQ(lexfind_bench::trie_difference(fast, lexfind_literal::build_trie(c.words)), "");
+  }
+}
+
+// Through the loader too: the words split from file bytes, CR and empty lines included.
+TEST(TrieEquivalence, SplitLinesAsTheLiteralLoader) {
+  const std::string bytes = "cat\r\nscat\n\n\r\nca\rt\nCats\nca-t\nbanana\na\ntail";
+  EXPECT_EQ(lexfind::split_lines(bytes.data(), bytes.size()),
+            lexfind_literal::split_lines(bytes.data(), bytes.size()));
+}
+
+}  // namespace
