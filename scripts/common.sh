@@ -31,4 +31,4 @@ configure_and_build() {
 }
 
 BUILD_PACKAGES="cmake make g++ binutils"
-TEST_PACKAGES="$BUILD_PACKAGES googletest libgtest-dev"
+TEST_PACKAGES="$BUILD_PACKAGES googletest libgtest-dev wamerican wamerican-huge"
