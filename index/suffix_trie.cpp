@@ -18,7 +18,11 @@ TrieNode reset_node() {
 
 std::size_t trie_node_limit() {
   const std::size_t by_index = std::numeric_limits<NodeIndex>::max();  // node 0 .. 2^32 - 2
-  return std::min(by_index, memory_budget_bytes() / sizeof(TrieNode));
+  // The node array doubles as it grows, and while it moves the old and the new array are both
+  // held: up to three times the nodes in use. Counting four nodes' size per node keeps the array
+  // within three quarters of the budget and leaves the last quarter to entries and words, so the
+  // limit refuses a load before the allocator runs dry.
+  return std::min(by_index, memory_budget_bytes() / (4 * sizeof(TrieNode)));
 }
 
 namespace {

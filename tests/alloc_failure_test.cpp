@@ -8,8 +8,13 @@
 // find in the sanitizer build.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <new>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -159,6 +164,49 @@ TEST(AllocationFailure, EveryAllocationOfFind) {
   }
   std::cout << "lx_find: " << points << " allocation failure points over "
             << std::size(PATTERNS) << " patterns\n";
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define LEXFIND_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LEXFIND_ASAN 1
+#endif
+#endif
+
+// A line of 100,000 random letters would need about 5 billion trie nodes. With the address
+// space limited to 1 GiB, the load must be refused by the node limit while the allocator still
+// has memory to give: the refusal comes before exhaustion, not from it.
+TEST(MemoryBudget, RefusedBeforeTheAllocatorRunsDry) {
+#ifdef LEXFIND_ASAN
+  GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit under an address space limit; "
+                  "the build without sanitizers runs this test";
+#else
+  std::mt19937 random(100000);
+  std::string line(100000, 'a');
+  for (char& c : line) c = static_cast<char>('a' + random() % 26);
+  TempFile hostile(line + "\n");
+  TempFile small(lines({"cat", "dog"}));
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    // Exit codes tell the parent what went wrong.
+    const rlim_t limit = rlim_t{1} << 30;
+    struct rlimit rl = {limit, limit};
+    if (setrlimit(RLIMIT_AS, &rl) != 0) _exit(10);
+    if (lx_load(small.path().c_str()) != 1.0) _exit(11);
+    if (lx_load(hostile.path().c_str()) != 0.0) _exit(12);
+    if (g_allocator_ran_dry) _exit(13);
+    if (lx_find("*") != 1.0 || lx_get_result_count() != 2.0) _exit(14);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "10: setrlimit failed, 11: small list not loaded, 12: hostile line not refused, "
+         "13: the allocator ran dry before the refusal, 14: earlier list lost";
+#endif
 }
 
 }  // namespace
