@@ -209,4 +209,34 @@ TEST(MemoryBudget, RefusedBeforeTheAllocatorRunsDry) {
 #endif
 }
 
+// 50 MB of line ends make 50 million empty words, each a std::string of its own: far more than
+// 1 GiB. The load must be refused before the allocator runs dry, like a trie too large.
+TEST(MemoryBudget, WordsRefusedBeforeTheAllocatorRunsDry) {
+#ifdef LEXFIND_ASAN
+  GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit under an address space limit; "
+                  "the build without sanitizers runs this test";
+#else
+  TempFile hostile(std::string(50u << 20, '\n'));
+  TempFile small(lines({"cat", "dog"}));
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    const rlim_t limit = rlim_t{1} << 30;
+    struct rlimit rl = {limit, limit};
+    if (setrlimit(RLIMIT_AS, &rl) != 0) _exit(10);
+    if (lx_load(small.path().c_str()) != 1.0) _exit(11);
+    if (lx_load(hostile.path().c_str()) != 0.0) _exit(12);
+    if (g_allocator_ran_dry) _exit(13);
+    if (lx_find("*") != 1.0 || lx_get_result_count() != 2.0) _exit(14);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "10: setrlimit failed, 11: small list not loaded, 12: line ends not refused, "
+         "13: the allocator ran dry before the refusal, 14: earlier list lost";
+#endif
+}
+
 }  // namespace
