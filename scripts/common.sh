@@ -32,3 +32,5 @@ configure_and_build() {
 
 BUILD_PACKAGES="cmake make g++ binutils"
 TEST_PACKAGES="$BUILD_PACKAGES googletest libgtest-dev wamerican wamerican-huge"
+FUZZ_PACKAGES="cmake make clang libclang-rt-14-dev"
+VALGRIND_PACKAGES="$TEST_PACKAGES valgrind"

@@ -179,7 +179,7 @@ TEST_F(HostileInputTest, FileOfFourGibibytesOrMore) {
 
 // Runs `body` in a child process whose address space is limited to `limit` bytes, so that the
 // memory budget is small; the child's exit code is the number of the check that failed.
-void in_limited_child(rlim_t limit, const std::function<int()>& body) {
+[[maybe_unused]] void in_limited_child(rlim_t limit, const std::function<int()>& body) {
   const pid_t child = fork();
   ASSERT_NE(child, -1);
   if (child == 0) {
