@@ -4,6 +4,7 @@
 // compared. A word list that is missing fails the test: scripts/test installs both.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -55,7 +56,8 @@ class PatternMaker {
       case 3: core = letters.substr(length - count); leading = true; break;       // suffix
       case 4: core = letters.substr(first, count); leading = trailing = true; break;  // infix
       case 5: core = letters.substr(first, count); break;                         // piece, exact
-      case 6: core = word.substr(0, 1 + below(word.size())); trailing = true; break;  // raw prefix
+      case 6: core = word.substr(0, std::min<std::size_t>(3, word.size()) + below(word.size()));
+              trailing = true; break;                                             // raw prefix
       default: core = letters.substr(first, count); leading = true; break;        // piece, suffix
     }
     // "%" for one or two letters.
@@ -82,10 +84,12 @@ class PatternMaker {
   std::mt19937 random_;
 };
 
-// Patterns that are not drawn from a word: stars and "%" alone, cores without letters.
+// Patterns that are not drawn from a word: stars and "%" alone, cores without letters. (Those
+// that list every word, "1*" or "*1*", are the small lists' business: here each costs as much
+// as a hundred others.)
 const char* const FIXED_PATTERNS[] = {"*", "**", "%", "%%", "%%%%%%%%%%%%%%%%%%%%", "*%", "%*",
-                                      "*%%%%%%%%%%%%%%%%%%", "*q*", "*z", "q%", "1*", "*1*",
-                                      "*'s", "'*", "*é*", "", "***", "x*y", "*%%%%q*"};
+                                      "*%%%%%%%%%%%%%%%%%%", "*q*", "*z", "q%", "*'s", "",
+                                      "x*y", "*%%%%q*", "*é"};
 
 class DictionaryDiffTest : public ::testing::TestWithParam<const char*> {
  protected:

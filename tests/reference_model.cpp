@@ -1,7 +1,6 @@
 #include "tests/reference_model.h"
 
 #include <algorithm>
-#include <tuple>
 #include <utility>
 
 namespace lexfind_test {
@@ -90,9 +89,11 @@ std::vector<std::string> ReferenceModel::search(const std::string& pattern) cons
       if (agrees(l, core)) accepted.push_back(Accepted{l, key.word});
     }
   }
+  // By key length, then key, then word position.
   std::sort(accepted.begin(), accepted.end(), [](const Accepted& a, const Accepted& b) {
-    return std::make_tuple(a.letters.size(), a.letters, a.word) <
-           std::make_tuple(b.letters.size(), b.letters, b.word);
+    if (a.letters.size() != b.letters.size()) return a.letters.size() < b.letters.size();
+    const int order = a.letters.compare(b.letters);
+    return order != 0 ? order < 0 : a.word < b.word;
   });
   std::vector<std::string> listed;
   for (std::size_t i = 0; i < accepted.size(); ++i) {
