@@ -69,11 +69,13 @@ class PatternMaker {
     }
     // A byte that the search ignores: uppercase, digit, punctuation, a high byte, an inner star.
     if (below(5) == 0) {
-      static const char IGNORED[] = {'Q', '7', '-', '\'', '\xe9', '*', ' '};
-      const std::size_t at = 1 + below(core.size());  // never first: an inner star stays inner
-      core.insert(at < core.size() ? at : core.size() - (core.size() > 1 ? 1 : 0), 1,
-                  IGNORED[below(sizeof(IGNORED))]);
-      if (!trailing && !core.empty() && core.back() == '*') core.pop_back();
+      static const char IGNORED[] = {'Q', '7', '-', '\'', '\xe9', ' ', '*'};
+      const char byte = IGNORED[below(sizeof(IGNORED))];
+      if (byte != '*') {
+        core.insert(below(core.size() + 1), 1, byte);
+      } else if (core.size() >= 2) {
+        core.insert(1 + below(core.size() - 1), 1, byte);  // between two bytes: stays inner
+      }
     }
     return (leading ? "*" : "") + core + (trailing ? "*" : "");
   }
