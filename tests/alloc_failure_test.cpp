@@ -6,6 +6,9 @@
 // caller, lx_load said 0.0 and the earlier word list still answers, lx_find said 0.0 and the
 // results the host holds are the same count, pointers and bytes. Leaks are LeakSanitizer's to
 // find in the sanitizer build.
+//
+// The same replaced operator new tells whether malloc itself ever ran dry: the memory budget
+// tests below check that a load too large for memory is refused before that happens.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>

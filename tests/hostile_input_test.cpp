@@ -135,9 +135,9 @@ TEST_F(HostileInputTest, PathsThatLie) {
   }
 }
 
-// A file under /sys claims a page and gives less: the read falls short, so 0.0.
+// A file under /sys claims a page and gives a few bytes: the read falls short, so 0.0.
 TEST_F(HostileInputTest, SizeThatPromisesMoreThanTheReadGives) {
-  const char* path = "/sys/kernel/mm/transparent_hugepage/enabled";
+  const char* path = "/sys/devices/system/cpu/online";
   ASSERT_EQ(access(path, R_OK), 0) << path << " is not readable here";
   EXPECT_EQ(lib.lx_load(path), 0.0);
   expect_earlier_words();
