@@ -8,9 +8,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace lexfind {
 
 std::size_t memory_budget_bytes();
+
+// Whether a file of `file_bytes` bytes and `lines` line ends may be read and split into words:
+// its bytes are held twice (the file and the words' own bytes) and every line is a std::string,
+// the list of which may stand three times over while it grows.
+bool word_list_fits_budget(std::uint64_t file_bytes, std::uint64_t lines);
 
 }  // namespace lexfind

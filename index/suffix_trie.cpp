@@ -17,7 +17,11 @@ TrieNode reset_node() { return TrieNode{}; }
 
 std::size_t trie_node_limit() {
   const std::size_t by_index = std::numeric_limits<NodeIndex>::max();  // node 0 .. 2^32 - 2
-  return std::min(by_index, memory_budget_bytes() / sizeof(TrieNode));
+  // While the node array moves into a larger one, the old and the new array are both held.
+  // Counting four nodes' size per node keeps the two within half the budget and leaves the rest
+  // to the entries, the words and the build's working arrays, so the limit refuses a load before
+  // the allocator runs dry.
+  return std::min(by_index, memory_budget_bytes() / (4 * sizeof(TrieNode)));
 }
 
 namespace {

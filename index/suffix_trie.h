@@ -65,8 +65,8 @@ TrieNode reset_node();
 // pages, and the entries are gathered into one pool at the end.
 void build_trie(WordIndex& index);
 
-// The most nodes a trie may hold: node indices are 32-bit, and the node array must fit in the
-// memory the process can have (see memory_budget.h).
+// The most nodes a trie may hold: node indices are 32-bit, and the node array, with room to
+// grow, must fit in the memory the process can have (see memory_budget.h).
 std::size_t trie_node_limit();
 
 }  // namespace lexfind

@@ -1,10 +1,14 @@
 #include "index/word_index.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
+
+#include "index/memory_budget.h"
 
 #include "index/huge_pages.h"
 
@@ -62,10 +66,15 @@ bool load_word_list(WordIndex& index, const char* path) {
     return false;
   }
   const std::size_t size = static_cast<std::size_t>(end);
+  // A file too large for memory is refused as running out of memory is, before it is read.
+  if (!word_list_fits_budget(size, 0)) throw std::bad_alloc();
   std::unique_ptr<char[]> buffer(new char[size == 0 ? 1 : size]);
   if (std::fseek(file.get(), 0, SEEK_SET) != 0) return false;
   if (std::fread(buffer.get(), 1, size, file.get()) != size) return false;
   file.reset();
+  if (!word_list_fits_budget(size, std::count(buffer.get(), buffer.get() + size, '\n'))) {
+    throw std::bad_alloc();
+  }
 
   WordIndex fresh;
   fresh.words = split_lines(buffer.get(), size);

@@ -38,8 +38,9 @@ inline EntrySpan entries_of(const WordIndex& index, NodeIndex node) {
 // Reads the file at `path` whole and makes its lines the new contents of `index`, trie rebuilt.
 // Returns false, with `index` unchanged, when the file cannot be opened, measured or read in
 // full, or is 4 GiB or larger (word and node numbers are 32-bit). Running out of memory raises
-// std::bad_alloc; the new words and trie are built aside and swapped in only once complete, so
-// then too `index` keeps the earlier list and stays searchable.
+// std::bad_alloc, and so does a list whose words or trie would outgrow the memory budget
+// (memory_budget.h); the new words and trie are built aside and swapped in only once complete,
+// so then too `index` keeps the earlier list and stays searchable.
 bool load_word_list(WordIndex& index, const char* path);
 
 // The words of a file's bytes: every LF ends a word, CR bytes are dropped wherever they stand,

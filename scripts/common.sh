@@ -31,7 +31,9 @@ configure_and_build() {
 }
 
 BUILD_PACKAGES="cmake make g++ binutils"
-TEST_PACKAGES="$BUILD_PACKAGES googletest libgtest-dev"
+TEST_PACKAGES="$BUILD_PACKAGES googletest libgtest-dev wamerican wamerican-huge"
+FUZZ_PACKAGES="cmake make clang libclang-rt-14-dev"
+VALGRIND_PACKAGES="$TEST_PACKAGES valgrind"
 
 # The cross-built legs (scripts/test-cross) and the package (scripts/package).
 LINUX_X86_PACKAGES="g++-multilib qemu-user googletest"

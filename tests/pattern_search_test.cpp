@@ -51,6 +51,15 @@ TEST(SearchPattern, OrderByDepthThenKeyThenPosition) {
             (ResultList{"ab", "b", "zb", "ab", "aab"}));
 }
 
+// The model itself answers the worked examples, so that it can be trusted where it disagrees.
+TEST(ReferenceModel, Table) {
+  const lexfind_test::ReferenceModel model(WORDS);
+  for (const FindCase& c : FIND_CASES) {
+    SCOPED_TRACE(c.pattern);
+    EXPECT_EQ(model.search(c.pattern), c.expected);
+  }
+}
+
 // The oracle: random words over a small alphabet (so keys collide often) with a few bytes that
 // are not letters, and patterns drawn from the same bytes plus "%" and "*".
 TEST(SearchPattern, AgreesWithReferenceModel) {

@@ -1,0 +1,245 @@
+// Running out of memory at every allocation of a whole lx_load and a whole lx_find.
+//
+// This binary links the library's code statically and replaces the global operator new, so that
+// the Nth allocation from a given moment throws std::bad_alloc, for N = 1, 2, ... until a call
+// goes through without reaching its Nth allocation. After each failed call: nothing reached the
+// caller, lx_load said 0.0 and the earlier word list still answers, lx_find said 0.0 and the
+// results the host holds are the same count, pointers and bytes. Leaks are LeakSanitizer's to
+// find in the sanitizer build.
+//
+// The same replaced operator new tells whether malloc itself ever ran dry: the memory budget
+// tests below check that a load too large for memory is refused before that happens.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "api/lexfind.h"
+#include "tests/reference_model.h"
+#include "tests/temp_file.h"
+
+using lexfind_test::TempFile;
+using lexfind_test::lines;
+using lexfind_test::reference_search;
+
+namespace {
+
+long g_countdown = 0;           // 0: allocations go through; N: the Nth from now fails
+bool g_failed = false;          // the countdown struck
+bool g_allocator_ran_dry = false;  // malloc itself returned null
+
+void* allocate(std::size_t size) {
+  if (g_countdown > 0 && --g_countdown == 0) {
+    g_failed = true;
+    throw std::bad_alloc();
+  }
+  void* block = std::malloc(size == 0 ? 1 : size);
+  if (block == nullptr) {
+    g_allocator_ran_dry = true;
+    throw std::bad_alloc();
+  }
+  return block;
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return allocate(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+  return operator new(size, tag);
+}
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
+
+namespace {
+
+// Runs `call` with the Nth allocation failing; says whether the countdown struck.
+template <typename Call>
+bool with_failing_allocation(long n, double& result, Call call) {
+  g_failed = false;
+  g_countdown = n;
+  bool thrown = false;
+  try {
+    result = call();
+  } catch (...) {
+    thrown = true;
+  }
+  g_countdown = 0;
+  EXPECT_FALSE(thrown) << "an exception reached the caller at allocation " << n;
+  return g_failed;
+}
+
+std::vector<std::string> find_all(const char* pattern) {
+  EXPECT_EQ(lx_find(pattern), 1.0) << pattern;
+  std::vector<std::string> found;
+  const double count = lx_get_result_count();
+  for (double i = 0; i < count; ++i) found.push_back(lx_get_result(i));
+  return found;
+}
+
+const char* const PATTERNS[] = {"*", "*a*", "ca*", "*at", "c%t", "%%%%*", "*%n%*", "banana"};
+
+// Long enough words that strings leave the small-string buffer, repeats, bytes that are not
+// letters, and enough suffixes that the node array grows several times.
+const std::vector<std::string> NEW_WORDS = {
+    "cat", "scat", "at", "cart", "cat", "Cats", "ca-t", "banana", "a", "",
+    "antidisestablishmentarianism", "catamaran", "cataract", "Uppercase-start", "zz top",
+    "nonsensical", "sensational"};
+const std::vector<std::string> OLD_WORDS = {"dog", "god", "good", "dodo"};
+
+TEST(AllocationFailure, EveryAllocationOfLoad) {
+  TempFile old_file(lines(OLD_WORDS));
+  TempFile new_file(lines(NEW_WORDS));
+  ASSERT_EQ(lx_load(old_file.path().c_str()), 1.0);
+  std::vector<std::vector<std::string>> old_answers;
+  for (const char* pattern : PATTERNS) old_answers.push_back(find_all(pattern));
+
+  long points = 0;
+  for (long n = 1;; ++n) {
+    double result = -1;
+    if (!with_failing_allocation(n, result, [&] { return lx_load(new_file.path().c_str()); })) {
+      EXPECT_EQ(result, 1.0) << "the load that met no failure";
+      break;
+    }
+    ++points;
+    ASSERT_EQ(result, 0.0) << "allocation " << n;
+    for (std::size_t p = 0; p < std::size(PATTERNS); ++p) {
+      ASSERT_EQ(find_all(PATTERNS[p]), old_answers[p]) << "allocation " << n << ", " << PATTERNS[p];
+    }
+    ASSERT_LT(n, 1000000) << "the load never completes";
+  }
+  for (const char* pattern : PATTERNS) {
+    EXPECT_EQ(find_all(pattern), reference_search(NEW_WORDS, pattern)) << pattern;
+  }
+  std::cout << "lx_load: " << points << " allocation failure points\n";
+  EXPECT_GT(points, 0) << "operator new is not the replaced one";
+}
+
+TEST(AllocationFailure, EveryAllocationOfFind) {
+  TempFile file(lines(NEW_WORDS));
+  ASSERT_EQ(lx_load(file.path().c_str()), 1.0);
+
+  long points = 0;
+  for (const char* pattern : PATTERNS) {
+    ASSERT_EQ(lx_find("*an*"), 1.0);  // the results the host holds while the search fails
+    const double count = lx_get_result_count();
+    std::vector<const char*> held;
+    std::vector<std::string> held_bytes;
+    for (double i = 0; i < count; ++i) {
+      held.push_back(lx_get_result(i));
+      held_bytes.push_back(held.back());
+    }
+    ASSERT_FALSE(held.empty());
+    for (long n = 1;; ++n) {
+      double result = -1;
+      if (!with_failing_allocation(n, result, [&] { return lx_find(pattern); })) {
+        EXPECT_EQ(result, 1.0);
+        EXPECT_EQ(find_all(pattern), reference_search(NEW_WORDS, pattern)) << pattern;
+        break;
+      }
+      ++points;
+      ASSERT_EQ(result, 0.0) << pattern << ", allocation " << n;
+      ASSERT_EQ(lx_get_result_count(), count) << pattern << ", allocation " << n;
+      for (std::size_t i = 0; i < held.size(); ++i) {
+        ASSERT_EQ(lx_get_result(static_cast<double>(i)), held[i]) << pattern << ", allocation " << n;
+        ASSERT_EQ(std::string(held[i]), held_bytes[i]) << pattern << ", allocation " << n;
+      }
+      ASSERT_LT(n, 1000000) << "the search never completes";
+    }
+  }
+  std::cout << "lx_find: " << points << " allocation failure points over "
+            << std::size(PATTERNS) << " patterns\n";
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define LEXFIND_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LEXFIND_ASAN 1
+#endif
+#endif
+
+// A line of 100,000 random letters would need about 5 billion trie nodes. With the address
+// space limited to 1 GiB, the load must be refused by the node limit while the allocator still
+// has memory to give: the refusal comes before exhaustion, not from it.
+TEST(MemoryBudget, RefusedBeforeTheAllocatorRunsDry) {
+#ifdef LEXFIND_ASAN
+  GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit under an address space limit; "
+                  "the build without sanitizers runs this test";
+#else
+  std::mt19937 random(100000);
+  std::string line(100000, 'a');
+  for (char& c : line) c = static_cast<char>('a' + random() % 26);
+  TempFile hostile(line + "\n");
+  TempFile small(lines({"cat", "dog"}));
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    // Exit codes tell the parent what went wrong.
+    const rlim_t limit = rlim_t{1} << 30;
+    struct rlimit rl = {limit, limit};
+    if (setrlimit(RLIMIT_AS, &rl) != 0) _exit(10);
+    if (lx_load(small.path().c_str()) != 1.0) _exit(11);
+    if (lx_load(hostile.path().c_str()) != 0.0) _exit(12);
+    if (g_allocator_ran_dry) _exit(13);
+    if (lx_find("*") != 1.0 || lx_get_result_count() != 2.0) _exit(14);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "10: setrlimit failed, 11: small list not loaded, 12: hostile line not refused, "
+         "13: the allocator ran dry before the refusal, 14: earlier list lost";
+#endif
+}
+
+// 50 MB of line ends make 50 million empty words, each a std::string of its own: far more than
+// 1 GiB. The load must be refused before the allocator runs dry, like a trie too large.
+TEST(MemoryBudget, WordsRefusedBeforeTheAllocatorRunsDry) {
+#ifdef LEXFIND_ASAN
+  GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit under an address space limit; "
+                  "the build without sanitizers runs this test";
+#else
+  TempFile hostile(std::string(50u << 20, '\n'));
+  TempFile small(lines({"cat", "dog"}));
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    const rlim_t limit = rlim_t{1} << 30;
+    struct rlimit rl = {limit, limit};
+    if (setrlimit(RLIMIT_AS, &rl) != 0) _exit(10);
+    if (lx_load(small.path().c_str()) != 1.0) _exit(11);
+    if (lx_load(hostile.path().c_str()) != 0.0) _exit(12);
+    if (g_allocator_ran_dry) _exit(13);
+    if (lx_find("*") != 1.0 || lx_get_result_count() != 2.0) _exit(14);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "10: setrlimit failed, 11: small list not loaded, 12: line ends not refused, "
+         "13: the allocator ran dry before the refusal, 14: earlier list lost";
+#endif
+}
+
+}  // namespace

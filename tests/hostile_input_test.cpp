@@ -1,0 +1,231 @@
+// Word lists and paths a host should never hand over, handed over through the built library.
+// Each load must end with a clear value, in bounded time (ctest's TIMEOUT) and memory, with the
+// process alive: 1.0 and the words the loading rules define (checked against the reference
+// model), or 0.0 and the earlier word list still in place.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/host_library.h"
+#include "tests/reference_model.h"
+#include "tests/temp_file.h"
+
+using lexfind_test::HostLibrary;
+using lexfind_test::ReferenceModel;
+using lexfind_test::TempFile;
+using lexfind_test::lines;
+
+#ifndef LEXFIND_LIBRARY_PATH
+#error "LEXFIND_LIBRARY_PATH names the built library"
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#define LEXFIND_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LEXFIND_ASAN 1
+#endif
+#endif
+
+namespace {
+
+const std::vector<std::string> EARLIER = {"cat", "dog", "Cats"};
+const char* const PATTERNS[] = {"*", "*a*", "%%%*", "*%", "*e", "a*", "*aaaaaaaa", "*ab*"};
+
+std::string random_bytes(std::size_t size, unsigned seed, const std::string& from = "") {
+  std::mt19937 random(seed);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) {
+    c = from.empty() ? static_cast<char>(random() & 0xff) : from[random() % from.size()];
+  }
+  return bytes;
+}
+
+class HostileInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(lib.open(LEXFIND_LIBRARY_PATH)) << lib.error();
+    TempFile earlier(lines(EARLIER));
+    ASSERT_EQ(lib.lx_load(earlier.path().c_str()), 1.0);
+  }
+
+  std::vector<std::string> find_all(const char* pattern) {
+    EXPECT_EQ(lib.lx_find(pattern), 1.0);
+    std::vector<std::string> found;
+    const double count = lib.lx_get_result_count();
+    for (double i = 0; i < count; ++i) found.push_back(lib.lx_get_result(i));
+    return found;
+  }
+
+  // The list now loaded answers as the model of `words` does, as the host reads it.
+  void expect_words(const std::vector<std::string>& words) {
+    const ReferenceModel model(words);
+    for (const char* pattern : PATTERNS) {
+      std::vector<std::string> expected = model.search(pattern);
+      for (std::string& word : expected) word = word.c_str();  // a host string ends at NUL
+      EXPECT_EQ(find_all(pattern), expected) << pattern;
+    }
+  }
+
+  void expect_earlier_words() { expect_words(EARLIER); }
+
+  HostLibrary lib;
+};
+
+struct BytesCase {
+  const char* name;
+  std::string bytes;
+};
+
+// Files that load: the loading rules say what their words are.
+TEST_F(HostileInputTest, FilesThatLoad) {
+  const BytesCase cases[] = {
+      {"1 MB of random bytes", random_bytes(1 << 20, 1)},
+      {"random bytes, mostly letters and line ends", random_bytes(1 << 18, 2, "abcde\n\r\0-A")},
+      {"50 MB with no LF: no words", std::string(50u << 20, 'q')},
+      {"a line of 20,000 identical letters", std::string(20000, 'a') + "\n"},
+      {"NUL bytes inside and around words", std::string("ca\0t\n\0\0\n\0abc\nab\0\0c\n\0", 19)},
+      {"1 MB of NUL bytes and no LF", std::string(1 << 20, '\0')},
+      {"a million empty lines", std::string(1000000, '\n')},
+      {"a million CR bytes, then one word", std::string(1000000, '\r') + "cat\n"},
+  };
+  for (const BytesCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFile file(c.bytes);
+    ASSERT_EQ(lib.lx_load(file.path().c_str()), 1.0);
+    expect_words(lexfind_test::reference_lines(c.bytes));
+  }
+}
+
+// Paths that are not word list files, or whose size lies: each gives a clear value.
+TEST_F(HostileInputTest, PathsThatLie) {
+  struct PathCase {
+    const char* path;
+    double loaded;  // 1.0: measured as 0 bytes and read so, an empty list
+  };
+  const PathCase cases[] = {
+      {"/tmp", 0.0},                          // a directory: cannot be measured or read
+      {"/dev/zero", 1.0},                     // measures 0 bytes however much it would give
+      {"/proc/self/status", 1.0},             // measures 0 bytes, holds text
+      {"/proc/self/mem", 1.0},                // measures 0 bytes, is the process's memory
+      {"/dev/null", 1.0},
+  };
+  for (const PathCase& c : cases) {
+    SCOPED_TRACE(c.path);
+    ASSERT_EQ(lib.lx_load(c.path), c.loaded);
+    if (c.loaded == 0.0) {
+      expect_earlier_words();
+    } else {
+      expect_words({});
+    }
+    TempFile earlier(lines(EARLIER));
+    ASSERT_EQ(lib.lx_load(earlier.path().c_str()), 1.0);
+  }
+}
+
+// A file under /sys claims a page and gives a few bytes: the read falls short, so 0.0.
+TEST_F(HostileInputTest, SizeThatPromisesMoreThanTheReadGives) {
+  const char* path = "/sys/devices/system/cpu/online";
+  ASSERT_EQ(access(path, R_OK), 0) << path << " is not readable here";
+  EXPECT_EQ(lib.lx_load(path), 0.0);
+  expect_earlier_words();
+}
+
+// A FIFO measures nothing and cannot be sought: 0.0. (Opened with a writer at its other end;
+// opening a FIFO that nobody writes blocks in the platform's open, before the library is asked.)
+TEST_F(HostileInputTest, Fifo) {
+  const std::string path = "/tmp/lexfind-test-fifo-" + std::to_string(getpid());
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  // The library may close its end before the writer writes: no SIGPIPE for that.
+  const auto earlier_handler = std::signal(SIGPIPE, SIG_IGN);
+  std::thread writer([&path] {
+    const int fd = open(path.c_str(), O_WRONLY);
+    if (fd >= 0) {
+      (void)!write(fd, "cat\ndog\n", 8);
+      close(fd);
+    }
+  });
+  const double loaded = lib.lx_load(path.c_str());
+  writer.join();
+  std::signal(SIGPIPE, earlier_handler);
+  unlink(path.c_str());
+  EXPECT_EQ(loaded, 0.0);
+  expect_earlier_words();
+}
+
+// Word indices are 32-bit: a file of 4 GiB or more could hold more lines than they count, and is
+// refused before anything is read. The file is sparse: it takes no room on disk.
+TEST_F(HostileInputTest, FileOfFourGibibytesOrMore) {
+  for (unsigned long long size : {1ull << 32, (1ull << 32) + 1, 1ull << 40}) {
+    SCOPED_TRACE(size);
+    TempFile file("");
+    ASSERT_EQ(truncate(file.path().c_str(), static_cast<off_t>(size)), 0);
+    EXPECT_EQ(lib.lx_load(file.path().c_str()), 0.0);
+    expect_earlier_words();
+  }
+}
+
+// Runs `body` in a child process whose address space is limited to `limit` bytes, so that the
+// memory budget is small; the child's exit code is the number of the check that failed.
+[[maybe_unused]] void in_limited_child(rlim_t limit, const std::function<int()>& body) {
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    struct rlimit rl = {limit, limit};
+    if (setrlimit(RLIMIT_AS, &rl) != 0) _exit(100);
+    _exit(body());
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "check " << WEXITSTATUS(status) << " failed";
+}
+
+// One line of 100,000 random letters: its keys would need about five billion trie nodes, more
+// than 32-bit node indices count and far more than memory holds. With 2 GiB of address space the
+// load is refused (0.0), quickly, and the earlier list still answers.
+TEST_F(HostileInputTest, LineWhoseTrieCannotFit) {
+#ifdef LEXFIND_ASAN
+  GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit under an address space limit; "
+                  "the build without sanitizers runs this test";
+#else
+  TempFile file(random_bytes(100000, 3, "abcdefghijklmnopqrstuvwxyz") + "\n");
+  in_limited_child(rlim_t{2} << 30, [&] {
+    if (lib.lx_load(file.path().c_str()) != 0.0) return 1;
+    if (lib.lx_find("*") != 1.0 || lib.lx_get_result_count() != 2.0) return 2;  // cat, dog
+    if (std::string(lib.lx_get_result(1)) != "dog") return 3;
+    return 0;
+  });
+#endif
+}
+
+// A file of 3 GiB (sparse) fits the 32-bit sizes but not a budget of 1 GiB of address space:
+// refused before its buffer is allocated or a byte is read.
+TEST_F(HostileInputTest, FileLargerThanTheBudget) {
+#ifdef LEXFIND_ASAN
+  GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit under an address space limit; "
+                  "the build without sanitizers runs this test";
+#else
+  TempFile file("");
+  ASSERT_EQ(truncate(file.path().c_str(), off_t{3} << 30), 0);
+  in_limited_child(rlim_t{1} << 30, [&] {
+    if (lib.lx_load(file.path().c_str()) != 0.0) return 1;
+    if (lib.lx_find("*") != 1.0 || lib.lx_get_result_count() != 2.0) return 2;
+    return 0;
+  });
+#endif
+}
+
+}  // namespace
