@@ -120,6 +120,15 @@ TEST(AllocationFailure, EveryAllocationOfLoad) {
       break;
     }
     ++points;
+    if (result == 1.0) {
+      // The build had a smaller way on and took it (growing the node array by less than it
+      // hoped): the new list must then be there whole. Back to the old list for the next point.
+      for (const char* pattern : PATTERNS) {
+        ASSERT_EQ(find_all(pattern), reference_search(NEW_WORDS, pattern)) << "allocation " << n;
+      }
+      ASSERT_EQ(lx_load(old_file.path().c_str()), 1.0);
+      continue;
+    }
     ASSERT_EQ(result, 0.0) << "allocation " << n;
     for (std::size_t p = 0; p < std::size(PATTERNS); ++p) {
       ASSERT_EQ(find_all(PATTERNS[p]), old_answers[p]) << "allocation " << n << ", " << PATTERNS[p];
