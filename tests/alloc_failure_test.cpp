@@ -23,6 +23,7 @@
 
 #include "api/lexfind.h"
 #include "tests/reference_model.h"
+#include "tests/sanitizers.h"
 #include "tests/temp_file.h"
 
 using lexfind_test::TempFile;
@@ -178,26 +179,14 @@ TEST(AllocationFailure, EveryAllocationOfFind) {
             << std::size(PATTERNS) << " patterns\n";
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define LEXFIND_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LEXFIND_ASAN 1
-#endif
-#endif
-
-// A line of 100,000 random letters would need about 5 billion trie nodes. With the address
-// space limited to 1 GiB, the load must be refused by the node limit while the allocator still
-// has memory to give: the refusal comes before exhaustion, not from it.
-TEST(MemoryBudget, RefusedBeforeTheAllocatorRunsDry) {
+// Loads a small list, then `hostile`, in a child whose address space is limited to 1 GiB. The
+// hostile load must be refused while the allocator still has memory to give (the refusal comes
+// before exhaustion, not from it), and the small list must still answer.
+void expect_refused_before_allocator_runs_dry(const std::string& hostile_bytes) {
 #ifdef LEXFIND_ASAN
-  GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit under an address space limit; "
-                  "the build without sanitizers runs this test";
+  GTEST_SKIP() << LEXFIND_ASAN_SKIP_REASON;
 #else
-  std::mt19937 random(100000);
-  std::string line(100000, 'a');
-  for (char& c : line) c = static_cast<char>('a' + random() % 26);
-  TempFile hostile(line + "\n");
+  TempFile hostile(hostile_bytes);
   TempFile small(lines({"cat", "dog"}));
   const pid_t child = fork();
   ASSERT_NE(child, -1);
@@ -216,39 +205,23 @@ TEST(MemoryBudget, RefusedBeforeTheAllocatorRunsDry) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0)
-      << "10: setrlimit failed, 11: small list not loaded, 12: hostile line not refused, "
+      << "10: setrlimit failed, 11: small list not loaded, 12: hostile list not refused, "
          "13: the allocator ran dry before the refusal, 14: earlier list lost";
 #endif
 }
 
+// A line of 100,000 random letters would need about 5 billion trie nodes.
+TEST(MemoryBudget, TrieRefusedBeforeTheAllocatorRunsDry) {
+  std::mt19937 random(100000);
+  std::string line(100000, 'a');
+  for (char& c : line) c = static_cast<char>('a' + random() % 26);
+  expect_refused_before_allocator_runs_dry(line + "\n");
+}
+
 // 50 MB of line ends make 50 million empty words, each a std::string of its own: far more than
-// 1 GiB. The load must be refused before the allocator runs dry, like a trie too large.
+// 1 GiB.
 TEST(MemoryBudget, WordsRefusedBeforeTheAllocatorRunsDry) {
-#ifdef LEXFIND_ASAN
-  GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit under an address space limit; "
-                  "the build without sanitizers runs this test";
-#else
-  TempFile hostile(std::string(50u << 20, '\n'));
-  TempFile small(lines({"cat", "dog"}));
-  const pid_t child = fork();
-  ASSERT_NE(child, -1);
-  if (child == 0) {
-    const rlim_t limit = rlim_t{1} << 30;
-    struct rlimit rl = {limit, limit};
-    if (setrlimit(RLIMIT_AS, &rl) != 0) _exit(10);
-    if (lx_load(small.path().c_str()) != 1.0) _exit(11);
-    if (lx_load(hostile.path().c_str()) != 0.0) _exit(12);
-    if (g_allocator_ran_dry) _exit(13);
-    if (lx_find("*") != 1.0 || lx_get_result_count() != 2.0) _exit(14);
-    _exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0)
-      << "10: setrlimit failed, 11: small list not loaded, 12: line ends not refused, "
-         "13: the allocator ran dry before the refusal, 14: earlier list lost";
-#endif
+  expect_refused_before_allocator_runs_dry(std::string(50u << 20, '\n'));
 }
 
 }  // namespace

@@ -95,14 +95,6 @@ const char* const FIXED_PATTERNS[] = {"*", "**", "%", "%%", "%%%%%%%%%%%%%%%%%%%
 
 class DictionaryDiffTest : public ::testing::TestWithParam<const char*> {
  protected:
-  std::vector<std::string> find_all(const std::string& pattern) {
-    EXPECT_EQ(lib.lx_find(pattern.c_str()), 1.0);
-    const double count = lib.lx_get_result_count();
-    std::vector<std::string> found;
-    found.reserve(static_cast<std::size_t>(count));
-    for (double i = 0; i < count; ++i) found.push_back(lib.lx_get_result(i));
-    return found;
-  }
   HostLibrary lib;
 };
 
@@ -124,7 +116,7 @@ TEST_P(DictionaryDiffTest, ExportsAgreeWithReferenceModel) {
   int failures = 0;
   std::size_t listed = 0;
   for (const std::string& pattern : patterns) {
-    const std::vector<std::string> found = find_all(pattern);
+    const std::vector<std::string> found = lib.find_all(pattern.c_str());
     const std::vector<std::string> expected = model.search(pattern);
     listed += expected.size();
     if (found != expected) {

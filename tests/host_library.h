@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -66,6 +67,18 @@ class HostLibrary {
   }
 
   const std::string& error() const { return error_; }
+
+  // Runs `pattern` and reads every result back, position 0 first, as a host does. When lx_find
+  // does not answer 1.0 the list holds one line that says so, which no expected list matches.
+  std::vector<std::string> find_all(const char* pattern) const {
+    const double answer = lx_find(pattern);
+    if (answer != 1.0) return {"(lx_find answered " + std::to_string(answer) + ")"};
+    const double count = lx_get_result_count();
+    std::vector<std::string> found;
+    found.reserve(static_cast<std::size_t>(count));
+    for (double i = 0; i < count; ++i) found.push_back(lx_get_result(i));
+    return found;
+  }
 
   LoadFn lx_load = nullptr;
   FindFn lx_find = nullptr;

@@ -36,13 +36,7 @@ class HostLibraryTest : public ::testing::Test {
     ASSERT_EQ(lib.lx_load(file.path().c_str()), 1.0);
   }
 
-  std::vector<std::string> find_all(const char* pattern) {
-    EXPECT_EQ(lib.lx_find(pattern), 1.0);
-    std::vector<std::string> found;
-    const double count = lib.lx_get_result_count();
-    for (double i = 0; i < count; ++i) found.push_back(lib.lx_get_result(i));
-    return found;
-  }
+  std::vector<std::string> find_all(const char* pattern) { return lib.find_all(pattern); }
 
   HostLibrary lib;
 };

@@ -20,6 +20,7 @@
 
 #include "tests/host_library.h"
 #include "tests/reference_model.h"
+#include "tests/sanitizers.h"
 #include "tests/temp_file.h"
 
 using lexfind_test::HostLibrary;
@@ -29,14 +30,6 @@ using lexfind_test::lines;
 
 #ifndef LEXFIND_LIBRARY_PATH
 #error "LEXFIND_LIBRARY_PATH names the built library"
-#endif
-
-#if defined(__SANITIZE_ADDRESS__)
-#define LEXFIND_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LEXFIND_ASAN 1
-#endif
 #endif
 
 namespace {
@@ -61,13 +54,7 @@ class HostileInputTest : public ::testing::Test {
     ASSERT_EQ(lib.lx_load(earlier.path().c_str()), 1.0);
   }
 
-  std::vector<std::string> find_all(const char* pattern) {
-    EXPECT_EQ(lib.lx_find(pattern), 1.0);
-    std::vector<std::string> found;
-    const double count = lib.lx_get_result_count();
-    for (double i = 0; i < count; ++i) found.push_back(lib.lx_get_result(i));
-    return found;
-  }
+  std::vector<std::string> find_all(const char* pattern) { return lib.find_all(pattern); }
 
   // The list now loaded answers as the model of `words` does, as the host reads it.
   void expect_words(const std::vector<std::string>& words) {
@@ -198,8 +185,7 @@ TEST_F(HostileInputTest, FileOfFourGibibytesOrMore) {
 // load is refused (0.0), quickly, and the earlier list still answers.
 TEST_F(HostileInputTest, LineWhoseTrieCannotFit) {
 #ifdef LEXFIND_ASAN
-  GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit under an address space limit; "
-                  "the build without sanitizers runs this test";
+  GTEST_SKIP() << LEXFIND_ASAN_SKIP_REASON;
 #else
   TempFile file(random_bytes(100000, 3, "abcdefghijklmnopqrstuvwxyz") + "\n");
   in_limited_child(rlim_t{2} << 30, [&] {
@@ -215,8 +201,7 @@ TEST_F(HostileInputTest, LineWhoseTrieCannotFit) {
 // refused before its buffer is allocated or a byte is read.
 TEST_F(HostileInputTest, FileLargerThanTheBudget) {
 #ifdef LEXFIND_ASAN
-  GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit under an address space limit; "
-                  "the build without sanitizers runs this test";
+  GTEST_SKIP() << LEXFIND_ASAN_SKIP_REASON;
 #else
   TempFile file("");
   ASSERT_EQ(truncate(file.path().c_str(), off_t{3} << 30), 0);

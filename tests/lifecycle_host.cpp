@@ -26,14 +26,6 @@ void check(bool ok, const char* what) {
   }
 }
 
-std::vector<std::string> find_all(HostLibrary& lib, const char* pattern) {
-  check(lib.lx_find(pattern) == 1.0, "lx_find did not answer 1.0");
-  std::vector<std::string> found;
-  const double count = lib.lx_get_result_count();
-  for (double i = 0; i < count; ++i) found.push_back(lib.lx_get_result(i));
-  return found;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,10 +43,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   check(lib.lx_get_result_count() == 0.0, "a fresh library holds results");
-  check(find_all(lib, "*").empty(), "a fresh library finds words");
+  check(lib.find_all("*").empty(), "a fresh library finds words");
 
   check(lib.lx_load(word_list) == 1.0, "the word list did not load");
-  const std::vector<std::string> ing = find_all(lib, "*ing");
+  const std::vector<std::string> ing = lib.find_all("*ing");
   check(!ing.empty(), "*ing finds nothing in the word list");
   const char* held = lib.lx_get_result(0);
   const std::string held_bytes = held;
@@ -62,10 +54,10 @@ int main(int argc, char** argv) {
   // Reload: the results of the last search stay, with their pointers.
   check(lib.lx_load(small.path().c_str()) == 1.0, "the small list did not load");
   check(lib.lx_get_result(0) == held && held_bytes == held, "a reload changed the results");
-  check(find_all(lib, "*at") == std::vector<std::string>{"cat", "scat"}, "*at after the reload");
+  check(lib.find_all("*at") == std::vector<std::string>{"cat", "scat"}, "*at after the reload");
   check(lib.lx_load("/nonexistent/lexfind/words.txt") == 0.0, "a missing file loaded");
-  check(find_all(lib, "*an*") == std::vector<std::string>{"banana"}, "*an* after a failed load");
-  check(find_all(lib, "*a*").size() == 4, "*a* after a failed load");  // banana twice, apart
+  check(lib.find_all("*an*") == std::vector<std::string>{"banana"}, "*an* after a failed load");
+  check(lib.find_all("*a*").size() == 4, "*a* after a failed load");  // banana twice, apart
 
   // Unload with a word list and results in place, then start again.
   lib.close();
@@ -74,9 +66,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   check(lib.lx_get_result_count() == 0.0, "results survived the unload");
-  check(find_all(lib, "*").empty(), "words survived the unload");
+  check(lib.find_all("*").empty(), "words survived the unload");
   check(lib.lx_load(word_list) == 1.0, "the word list did not load again");
-  check(find_all(lib, "*ing") == ing, "*ing differs after the library came back");
+  check(lib.find_all("*ing") == ing, "*ing differs after the library came back");
   lib.close();
   return failures == 0 ? 0 : 1;
 }
