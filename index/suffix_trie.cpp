@@ -30,6 +30,11 @@ namespace {
 // bytes with the previous word than this, is resumed only over this many bytes.
 constexpr std::size_t RESUME_SPAN = 64;
 
+// A word of more bytes than this is entered through suffix links (TrieBuilder::enter_long_word).
+constexpr std::size_t LONG_WORD = RESUME_SPAN;
+
+constexpr NodeIndex NO_LINK = std::numeric_limits<NodeIndex>::max();
+
 std::size_t shared_prefix(const std::string& a, const std::string& b, std::size_t most) {
   const std::size_t end = std::min(most, std::min(a.size(), b.size()));
   std::size_t k = 0;
@@ -51,6 +56,10 @@ class TrieBuilder {
  private:
   void measure();
   void make_room();
+  NodeIndex add_child(NodeIndex parent, int x, EdgeMark mark);
+  void enter_long_word(const std::string& text, std::vector<NodeIndex>& key_nodes);
+  NodeIndex suffix_link(NodeIndex node, const char* letters, std::size_t depth);
+  void set_suffix_link(NodeIndex node, NodeIndex target);
   void reserve_nodes(std::uint64_t count);
   void reserve_nodes(std::uint64_t count, std::uint64_t fallback);
 
@@ -60,6 +69,12 @@ class TrieBuilder {
   std::uint64_t steps_total_ = 0;  // letters walked over the whole build
   std::uint64_t steps_done_ = 0;   // ... up to the key before the current one
   std::uint64_t key_total_ = 0;    // keys: letters at a start position
+
+  // Long words only: the node for a letter sequence xA names the node for A, where known.
+  std::vector<NodeIndex> suffix_link_;
+  std::string letters_;                        // the letters of the long word being entered
+  std::vector<NodeIndex> made_by_previous_key_;  // nodes the previous key made, by depth
+  std::vector<NodeIndex> made_by_key_;           // ... and the current key
 };
 
 // One pass over the words, without touching the trie: how many keys there are and how many
@@ -67,7 +82,9 @@ class TrieBuilder {
 void TrieBuilder::measure() {
   const std::string* previous = nullptr;
   for (const std::string& text : words_) {
-    const std::size_t resume = previous ? shared_prefix(*previous, text, RESUME_SPAN) : 0;
+    const bool long_word = text.size() > LONG_WORD;  // entered without resuming
+    const std::size_t resume =
+        previous && !long_word ? shared_prefix(*previous, text, RESUME_SPAN) : 0;
     // Walking from the end: letters from position k on.
     std::uint64_t letters_after = 0;
     std::uint64_t letters_after_resume = 0;
@@ -79,7 +96,7 @@ void TrieBuilder::measure() {
       ++key_total_;
       steps_total_ += k < resume ? letters_after_resume : letters_after;
     }
-    previous = &text;
+    previous = long_word ? nullptr : &text;
   }
 }
 
@@ -124,6 +141,114 @@ void TrieBuilder::make_room() {
   reserve_nodes(target, std::min(doubled, bound + 1));
 }
 
+// Appends a fresh node as the child of `parent` for letter x, along an edge marked `mark`.
+NodeIndex TrieBuilder::add_child(NodeIndex parent, int x, EdgeMark mark) {
+  if (nodes_.size() == nodes_.capacity()) make_room();
+  const NodeIndex fresh = static_cast<NodeIndex>(nodes_.size());
+  // Refer to the parent by index, not by reference: make_room may move `nodes_`.
+  nodes_[parent].edge_mark[x] = mark;
+  nodes_[parent].child[x] = fresh;
+  nodes_.emplace_back();
+  return fresh;
+}
+
+void TrieBuilder::set_suffix_link(NodeIndex node, NodeIndex target) {
+  if (node >= suffix_link_.size()) {
+    suffix_link_.resize(std::max<std::size_t>(node + 1, 2 * suffix_link_.size()), NO_LINK);
+  }
+  suffix_link_[node] = target;
+}
+
+// The node for `letters`[1, depth), given `node`, the node for `letters`[0, depth). Where no link
+// is known (the node was made by a short word), walked from the root: at most LONG_WORD steps.
+NodeIndex TrieBuilder::suffix_link(NodeIndex node, const char* letters, std::size_t depth) {
+  if (node < suffix_link_.size() && suffix_link_[node] != NO_LINK) return suffix_link_[node];
+  NodeIndex target = 0;
+  for (std::size_t k = 1; k < depth; ++k) target = nodes_[target].child[letter_index(letters[k])];
+  set_suffix_link(node, target);
+  return target;
+}
+
+// Enters the keys of a long word: walking each key from the root takes about n^2/2 steps for n
+// letters, which a line of a hundred thousand letters makes hours. The keys of a word are the
+// suffixes of its letters, each one letter shorter than the one before, and each walk only
+// makes nodes once it has left the nodes that are there already. That point moves at most one
+// letter back from one key to the next: if the previous key found its first D letters in the
+// trie, those D letters were there as a prefix of some key, and so, less their first letter, as
+// a prefix of the key that follows it, which is in the trie by now. So each key starts at the
+// suffix link of the previous key's last node found, D - 1 letters deep, walks on over nodes that
+// are there, and makes the rest; meanwhile it gives each node that the previous key made its
+// suffix link. Every key still makes exactly the nodes, in the same order, and ends at the same
+// node as a walk from the root; suffix keys raise no mark, and the whole-word key is walked in
+// full.
+void TrieBuilder::enter_long_word(const std::string& text,
+                                  std::vector<NodeIndex>& key_nodes) {
+  letters_.clear();
+  for (char c : text) {
+    if (is_letter(static_cast<unsigned char>(c))) letters_.push_back(c);
+  }
+  const std::size_t count = letters_.size();
+  if (count == 0) return;
+  const char* const letters = letters_.data();
+
+  // The first key, walked from the root: the whole-word key when the word starts with a letter.
+  const EdgeMark first_mark = is_letter(static_cast<unsigned char>(text[0])) ? MARK_WORD : MARK_SUFFIX;
+  NodeIndex current = 0;
+  std::size_t found = 0;       // letters of the key that the trie held before the key went in
+  NodeIndex last_found = 0;    // the node for those letters
+  made_by_key_.clear();
+  for (std::size_t depth = 0; depth < count; ++depth) {
+    const int x = letter_index(letters[depth]);
+    TrieNode& node = nodes_[current];
+    if (node.edge_mark[x] != MARK_NONE) {  // never after a node was made: it has no edges
+      if (node.edge_mark[x] < first_mark) node.edge_mark[x] = first_mark;
+      current = node.child[x];
+      found = depth + 1;
+      last_found = current;
+    } else {
+      current = add_child(current, x, first_mark);
+      made_by_key_.push_back(current);
+    }
+  }
+  key_nodes.push_back(current);
+  steps_done_ += count;
+
+  for (std::size_t start = 1; start < count; ++start) {
+    const char* const key = letters + start;
+    const std::size_t length = count - start;
+    made_by_previous_key_.swap(made_by_key_);
+    made_by_key_.clear();
+    const std::size_t previous_found = found;
+    // The node for key[0, depth); the previous key's node one letter deeper, if that key made it,
+    // links to it.
+    std::size_t depth = 0;
+    current = 0;
+    if (previous_found > 0) {
+      current = suffix_link(last_found, key - 1, previous_found);
+      depth = previous_found - 1;
+    }
+    auto link_previous = [&](std::size_t at) {
+      if (at >= previous_found) set_suffix_link(made_by_previous_key_[at - previous_found], current);
+    };
+    link_previous(depth);
+    while (depth < length) {
+      const int x = letter_index(key[depth]);
+      if (nodes_[current].edge_mark[x] == MARK_NONE) break;
+      current = nodes_[current].child[x];
+      link_previous(++depth);
+    }
+    found = depth;
+    last_found = current;
+    while (depth < length) {
+      current = add_child(current, letter_index(key[depth]), MARK_SUFFIX);
+      made_by_key_.push_back(current);
+      link_previous(++depth);
+    }
+    key_nodes.push_back(current);
+    steps_done_ += length;
+  }
+}
+
 std::vector<NodeIndex> TrieBuilder::build() {
   measure();
   // A first guess from the steps: real word lists make about one node for every four to ten
@@ -145,6 +270,11 @@ std::vector<NodeIndex> TrieBuilder::build() {
   for (std::size_t i = 0; i < words_.size(); ++i) {
     const std::string& text = words_[i];
     const std::size_t size = text.size();
+    if (size > LONG_WORD) {
+      enter_long_word(text, key_nodes);
+      previous = nullptr;  // its walks leave no rows to resume from
+      continue;
+    }
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t resume = previous ? shared_prefix(*previous, text, RESUME_SPAN) : 0;
     for (std::size_t start = 0; start < size; ++start) {
@@ -164,15 +294,7 @@ std::vector<NodeIndex> TrieBuilder::build() {
           const int x = letter_index(byte);
           TrieNode* node = &nodes_[current];
           if (node->edge_mark[x] == MARK_NONE) {
-            if (nodes_.size() == nodes_.capacity()) {
-              make_room();
-              node = &nodes_[current];
-            }
-            const NodeIndex fresh = static_cast<NodeIndex>(nodes_.size());
-            node->edge_mark[x] = mark;
-            node->child[x] = fresh;
-            nodes_.emplace_back();
-            current = fresh;
+            current = add_child(current, x, mark);
           } else {
             // A whole-word key raises a suffix edge; a mark is never lowered.
             if (node->edge_mark[x] < mark) node->edge_mark[x] = mark;

@@ -61,8 +61,10 @@ TrieNode reset_node();
 // The trie is the one that walking every key from the root gives, node numbering and entry order
 // included, but it is built faster: a key that shares its first bytes with the key at the same
 // start position of the previous word resumes that walk where the shared bytes end (sorted word
-// lists share long prefixes), the node array is reserved from an estimate and asked for huge
-// pages, and the entries are gathered into one pool at the end.
+// lists share long prefixes); a word of more than 64 bytes starts each key where the previous
+// key left the nodes already there, through suffix links, so that its time follows the nodes it
+// makes rather than its length squared; the node array is reserved from an estimate and asked
+// for huge pages, and the entries are gathered into one pool at the end.
 void build_trie(WordIndex& index);
 
 // The most nodes a trie may hold: node indices are 32-bit, and the node array, with room to

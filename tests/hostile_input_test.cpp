@@ -96,6 +96,21 @@ TEST_F(HostileInputTest, FilesThatLoad) {
   }
 }
 
+// A line of a million identical letters has a million keys, half a million letters long on
+// average, yet makes only a million nodes: it loads in about the time of its nodes, not of its
+// keys' letters, and is listed once wherever its collections follow one another.
+TEST_F(HostileInputTest, LineOfAMillionIdenticalLetters) {
+  const std::string line(1000000, 'a');
+  TempFile file(line + "\ncat\n");
+  ASSERT_EQ(lib.lx_load(file.path().c_str()), 1.0);
+  const std::vector<std::string> once = {line};
+  EXPECT_EQ(find_all("a*"), once);
+  EXPECT_EQ(find_all("*a"), once);
+  EXPECT_EQ(find_all("*aaa*"), once);
+  EXPECT_EQ(find_all("*%"), (std::vector<std::string>{line, "cat"}));
+  EXPECT_EQ(find_all("*a*"), (std::vector<std::string>{line, "cat", line}));  // keys a, at, aa...
+}
+
 // Paths that are not word list files, or whose size lies: each gives a clear value.
 TEST_F(HostileInputTest, PathsThatLie) {
   struct PathCase {

@@ -28,6 +28,12 @@ std::vector<std::string> random_words(std::mt19937& random, std::size_t count,
   return words;
 }
 
+std::string repeat(const std::string& part, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += part;
+  return text;
+}
+
 std::vector<std::string> sorted(std::vector<std::string> words) {
   std::sort(words.begin(), words.end());
   return words;
@@ -77,6 +83,20 @@ std::vector<ListCase> cases() {
   list.push_back({"families of words, sorted", sorted(families(random, 60))});
   list.push_back({"long words", long_words()});
   list.push_back({"long words, sorted", sorted(long_words())});
+  // Words long enough to be entered through suffix links: repeats, periods, random text over a
+  // few letters (keys found deep in the trie), other bytes inside and at the start, long words
+  // meeting nodes that short words made, and short words after long ones.
+  list.push_back({"one letter repeated", {std::string(300, 'a'), std::string(200, 'a') + "b"}});
+  list.push_back({"periodic lines",
+                  {repeat("ab", 90), repeat("abc", 70), repeat("aab", 60), repeat("abab-", 40)}});
+  list.push_back({"random long lines", random_words(random, 12, "abab", 400)});
+  list.push_back({"random long lines with other bytes",
+                  random_words(random, 12, "abcab-A\r ", 300)});
+  std::vector<std::string> mixed = random_words(random, 300, "abcab-", 12);
+  for (const std::string& line : random_words(random, 20, "abcabc", 200)) mixed.push_back(line);
+  for (const std::string& word : random_words(random, 100, "abcab", 10)) mixed.push_back(word);
+  list.push_back({"short, long, then short words", mixed});
+  list.push_back({"short, long, then short words, sorted", sorted(mixed)});
   // Enough nodes that the node array outgrows its first reservation.
   list.push_back({"many distinct letters", random_words(random, 3000, "abcdefghijklmnopqrstuvwxyz", 14)});
   return list;
