@@ -184,6 +184,7 @@ TEST(AllocationFailure, EveryAllocationOfFind) {
 // before exhaustion, not from it), and the small list must still answer.
 void expect_refused_before_allocator_runs_dry(const std::string& hostile_bytes) {
 #ifdef LEXFIND_ASAN
+  (void)hostile_bytes;
   GTEST_SKIP() << LEXFIND_ASAN_SKIP_REASON;
 #else
   TempFile hostile(hostile_bytes);
