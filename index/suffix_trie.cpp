@@ -10,7 +10,6 @@
 #include "index/memory_budget.h"
 #include "index/word_index.h"
 
-
 namespace lexfind {
 
 TrieNode reset_node() { return TrieNode{}; }

@@ -8,9 +8,8 @@
 #include <memory>
 #include <new>
 
-#include "index/memory_budget.h"
-
 #include "index/huge_pages.h"
+#include "index/memory_budget.h"
 
 namespace lexfind {
 
@@ -25,13 +24,10 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 }  // namespace
 
 std::vector<std::string> split_lines(const char* bytes, std::size_t size) {
-  // Counted first, so the list is allocated once instead of growing and moving its strings.
-  std::size_t line_count = 0;
-  for (const char* at = bytes; (at = static_cast<const char*>(
-                                    std::memchr(at, '\n', size - static_cast<std::size_t>(at - bytes)))) != nullptr;
-       ++at) {
-    ++line_count;
-  }
+  // Counted first: a list too large for memory is refused before it is built (as running out of
+  // memory is), and the list is allocated once instead of growing and moving its strings.
+  const std::size_t line_count = static_cast<std::size_t>(std::count(bytes, bytes + size, '\n'));
+  if (!word_list_fits_budget(size, line_count)) throw std::bad_alloc();
   std::vector<std::string> words;
   words.reserve(line_count);
   advise_huge_pages(words.data(), words.capacity() * sizeof(std::string));
@@ -72,9 +68,6 @@ bool load_word_list(WordIndex& index, const char* path) {
   if (std::fseek(file.get(), 0, SEEK_SET) != 0) return false;
   if (std::fread(buffer.get(), 1, size, file.get()) != size) return false;
   file.reset();
-  if (!word_list_fits_budget(size, std::count(buffer.get(), buffer.get() + size, '\n'))) {
-    throw std::bad_alloc();
-  }
 
   WordIndex fresh;
   fresh.words = split_lines(buffer.get(), size);

@@ -44,7 +44,8 @@ inline EntrySpan entries_of(const WordIndex& index, NodeIndex node) {
 bool load_word_list(WordIndex& index, const char* path);
 
 // The words of a file's bytes: every LF ends a word, CR bytes are dropped wherever they stand,
-// the bytes after the last LF are not a word.
+// the bytes after the last LF are not a word. Raises std::bad_alloc, before building anything,
+// when the words would outgrow the memory budget.
 std::vector<std::string> split_lines(const char* bytes, std::size_t size);
 
 }  // namespace lexfind
