@@ -8,24 +8,6 @@ namespace lexfind {
 
 // ---- ResultList ----
 
-ResultList::ResultList(std::initializer_list<std::string> words) {
-  std::size_t bytes = 0;
-  for (const std::string& word : words) bytes += word.size() + 1;
-  reserve(words.size(), bytes);
-  for (const std::string& word : words) push_back(word);
-}
-
-void ResultList::reserve(std::size_t words, std::size_t bytes) {
-  starts_.reserve(starts_.size() + words);
-  text_.reserve(text_.size() + bytes);
-}
-
-void ResultList::push_back(const char* bytes, std::size_t length) {
-  starts_.push_back(text_.size());
-  text_.insert(text_.end(), bytes, bytes + length);
-  text_.push_back('\0');
-}
-
 void ResultList::append_words(const std::vector<std::string>& words, const WordId* ids,
                               std::size_t count) {
   // One pass: each word is read once (its string object fetched ahead, then the characters of a
@@ -52,16 +34,6 @@ void ResultList::append_words(const std::vector<std::string>& words, const WordI
     text_[at++] = '\0';
   }
   text_.resize(at);
-}
-
-bool operator==(const ResultList& a, const ResultList& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const ResultWord x = a[i];
-    const ResultWord y = b[i];
-    if (x.length != y.length || std::memcmp(x.text, y.text, x.length) != 0) return false;
-  }
-  return true;
 }
 
 bool operator==(const ResultList& a, const std::vector<std::string>& b) {

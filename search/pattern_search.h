@@ -20,7 +20,6 @@
 #pragma once
 
 #include <cstddef>
-#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -43,9 +42,6 @@ struct ResultWord {
 // as long as the list is neither changed nor destroyed (swap keeps it valid too).
 class ResultList {
  public:
-  ResultList() = default;
-  ResultList(std::initializer_list<std::string> words);
-
   std::size_t size() const { return starts_.size(); }
   bool empty() const { return starts_.empty(); }
   ResultWord operator[](std::size_t position) const {
@@ -54,11 +50,7 @@ class ResultList {
     return ResultWord{text_.data() + start, end - start - 1};
   }
 
-  // Room for `words` more words of `bytes` bytes in all, so that appending them moves nothing.
-  void reserve(std::size_t words, std::size_t bytes);
-  void push_back(const std::string& word) { push_back(word.data(), word.size()); }
-  void push_back(const char* bytes, std::size_t length);
-  // Appends words[ids[0]], words[ids[1]], ... : sized first, then copied in one pass.
+  // Appends words[ids[0]], words[ids[1]], ... in one pass over them.
   void append_words(const std::vector<std::string>& words, const WordId* ids, std::size_t count);
   void swap(ResultList& other) noexcept {
     text_.swap(other.text_);
@@ -95,10 +87,8 @@ class ResultList {
   std::vector<std::size_t> starts_;  // where each word begins in text_
 };
 
-bool operator==(const ResultList& a, const ResultList& b);
 bool operator==(const ResultList& a, const std::vector<std::string>& b);
 inline bool operator==(const std::vector<std::string>& a, const ResultList& b) { return b == a; }
-inline bool operator!=(const ResultList& a, const ResultList& b) { return !(a == b); }
 inline bool operator!=(const ResultList& a, const std::vector<std::string>& b) { return !(a == b); }
 inline bool operator!=(const std::vector<std::string>& a, const ResultList& b) { return !(b == a); }
 

@@ -10,7 +10,7 @@
 #include "tests/find_cases.h"
 #include "tests/reference_model.h"
 
-using lexfind::ResultList;
+using Words = std::vector<std::string>;
 using lexfind_test::FIND_CASES;
 using lexfind_test::FindCase;
 using lexfind_test::WORDS;
@@ -44,11 +44,11 @@ TEST(SearchPattern, NothingLoadedListsNothing) {
 TEST(SearchPattern, OrderByDepthThenKeyThenPosition) {
   const WordIndex index = index_of({"zoo", "ab", "b", "zb", "ab", "aab"});
   EXPECT_EQ(lexfind::search_pattern(index, "*b"),
-            (ResultList{"ab", "b", "zb", "ab", "aab"}));  // all at key b, file order
+            (Words{"ab", "b", "zb", "ab", "aab"}));  // all at key b, file order
   EXPECT_EQ(lexfind::search_pattern(index, "*"),
-            (ResultList{"b", "ab", "ab", "zb", "aab", "zoo"}));
+            (Words{"b", "ab", "ab", "zb", "aab", "zoo"}));
   EXPECT_EQ(lexfind::search_pattern(index, "*b*"),
-            (ResultList{"ab", "b", "zb", "ab", "aab"}));
+            (Words{"ab", "b", "zb", "ab", "aab"}));
 }
 
 // The model itself answers the worked examples, so that it can be trusted where it disagrees.
