@@ -2,26 +2,15 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <new>
 
 #include "index/huge_pages.h"
 #include "index/memory_budget.h"
+#include "index/word_file.h"
 
 namespace lexfind {
-
-namespace {
-
-// Closes the word list on every way out, an allocation failure included.
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
-}  // namespace
 
 std::vector<std::string> split_lines(const char* bytes, std::size_t size) {
   // Counted first: a list too large for memory is refused before it is built (as running out of
@@ -52,22 +41,9 @@ std::vector<std::string> split_lines(const char* bytes, std::size_t size) {
 }
 
 bool load_word_list(WordIndex& index, const char* path) {
-  FileHandle file(std::fopen(path, "rb"));
-  if (!file) return false;
-  if (std::fseek(file.get(), 0, SEEK_END) != 0) return false;
-  const long end = std::ftell(file.get());
-  // A size the runtime cannot tell, or one beyond 32 bits, is refused: taken as 32 bits it would
-  // wrap and a part of the file would pass for the whole.
-  if (end < 0 || static_cast<unsigned long long>(end) > std::numeric_limits<std::uint32_t>::max()) {
-    return false;
-  }
-  const std::size_t size = static_cast<std::size_t>(end);
-  // A file too large for memory is refused as running out of memory is, before it is read.
-  if (!word_list_fits_budget(size, 0)) throw std::bad_alloc();
-  std::unique_ptr<char[]> buffer(new char[size == 0 ? 1 : size]);
-  if (std::fseek(file.get(), 0, SEEK_SET) != 0) return false;
-  if (std::fread(buffer.get(), 1, size, file.get()) != size) return false;
-  file.reset();
+  std::unique_ptr<char[]> buffer;
+  std::size_t size = 0;
+  if (!read_word_file(path, buffer, size)) return false;
 
   WordIndex fresh;
   fresh.words = split_lines(buffer.get(), size);

@@ -1,0 +1,18 @@
+// index/word_file.h: reads a word list file whole, in one request, as the bytes it holds.
+//
+// The file is opened for reading bytes, measured at its end and read with one request; it is
+// closed before the function returns, on every way out.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+namespace lexfind {
+
+// The bytes of the file at `path`, `size` of them, in `bytes`. Returns false, with both left as
+// they were, when the file cannot be opened, measured or read in full, or is 4 GiB or larger
+// (word and node numbers are 32-bit). Raises std::bad_alloc, before reading, when the file is
+// too large for the memory budget (memory_budget.h).
+bool read_word_file(const char* path, std::unique_ptr<char[]>& bytes, std::size_t& size);
+
+}  // namespace lexfind
