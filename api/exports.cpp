@@ -1,8 +1,9 @@
-// api/exports.cpp: lx_load, lx_get_result_count and lx_get_result (lx_find sits with the search).
-// Each catches everything: an exception that reached the host would take the host down.
+// api/exports.cpp: the four exports. Each catches everything: an exception that reached the host
+// would take the host down.
 #include "api/host_values.h"
 #include "api/lexfind.h"
 #include "api/library_state.h"
+#include "search/pattern_search.h"
 
 using namespace lexfind;
 
@@ -17,6 +18,19 @@ extern "C" LX_API double LX_CALL lx_load(const char* path) {
   }
 }
 
+extern "C" LX_API double LX_CALL lx_find(const char* pattern) {
+  try {
+    const std::string pattern_copy = pattern == nullptr ? std::string() : copy_host_string(pattern);
+    ResultList found(g_word_index.words, search_pattern(g_word_index, pattern_copy));
+    // The whole search is done before g_results is touched, and the swap cannot fail: a search
+    // that runs out of memory leaves the earlier results, and every pointer into them, valid.
+    g_results.swap(found);
+    return HOST_TRUE;
+  } catch (...) {
+    return HOST_FALSE;
+  }
+}
+
 // Neither reader allocates or throws.
 extern "C" LX_API double LX_CALL lx_get_result_count(void) {
   return static_cast<double>(static_cast<std::uint32_t>(g_results.size()));
@@ -24,6 +38,6 @@ extern "C" LX_API double LX_CALL lx_get_result_count(void) {
 
 extern "C" LX_API const char* LX_CALL lx_get_result(double index) {
   const std::uint32_t position = to_position(index);
-  if (position < g_results.size()) return g_results[position].c_str();
+  if (position < g_results.size()) return g_results.c_str(position);
   return empty_result;
 }

@@ -3,8 +3,8 @@
 // reverse order when the library is unloaded or the process exits.
 #pragma once
 
+#include "api/result_list.h"
 #include "index/word_index.h"
-#include "search/pattern_search.h"
 
 namespace lexfind {
 

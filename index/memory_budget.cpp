@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <string>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -49,10 +48,10 @@ std::size_t memory_budget_bytes() {
   return clamp_to_size(budget);
 }
 
-bool word_list_fits_budget(std::uint64_t file_bytes, std::uint64_t lines) {
-  // A file is below 4 GiB: neither product can overflow 64 bits.
-  const std::uint64_t need = 2 * file_bytes + 3 * lines * sizeof(std::string);
-  return need <= memory_budget_bytes();
+LoadAllowance::LoadAllowance() : left_(memory_budget_bytes() / 2) {}
+
+bool word_list_fits_budget(std::uint64_t file_bytes) {
+  return file_bytes <= LoadAllowance().left();
 }
 
 }  // namespace lexfind

@@ -1,27 +1,40 @@
-// index/suffix_trie.h: the suffix trie over the letters a..z. Owns TrieNode, WordRef, EdgeMark,
-// reset_node and build_trie.
+// index/suffix_trie.h: the suffix trie over the letters a..z, stored in level order. Owns
+// SuffixTrie, TrieNode, EdgeMark and build_trie.
 //
 // Every suffix of every word that starts at a letter is entered as a key: the letters from that
 // position to the end of the word, other bytes passed over. The key from position 0 is the word's
-// whole-word key (MARK_WORD), every later one a suffix key (MARK_SUFFIX). Each edge carries the
-// highest mark of the keys that pass along it, so a search that must match from a word's first
-// letter follows only MARK_WORD edges.
+// whole-word key (MARK_WORD), every later one a suffix key (MARK_SUFFIX). There is one node for
+// each distinct prefix of a key; each edge carries the highest mark of the keys that pass along
+// it, so a search that must match from a word's first letter follows only MARK_WORD edges; each
+// node holds the words whose keys end there, in word order.
 //
-// Nodes live in WordIndex::nodes and name one another by index; node 0 is the root. A node is
-// created the first time a walk needs it, so node numbers follow the order of the walks: words in
-// file order, start positions from the left, letters from left to right.
+// Level order: node 0 is the root, then every node one letter deep, then two, and so on; within a
+// depth the nodes stand in the alphabetical order of the letters on their path from the root.
+// That is the order in which a search collects, and it makes the children of a node contiguous,
+// in letter order, and the children of a contiguous run of nodes at one depth a contiguous run at
+// the next. So a node needs no child table: a bitmap of its edges and where its children begin;
+// the child for a letter is the first child plus the number of edges for lower letters. The
+// entries live in two arrays, node after node: the whole-word entries alone, and all entries;
+// a run of nodes owns a contiguous slice of each.
+//
+// A suffix edge leads only to suffix edges and suffix entries (a whole-word key passing below it
+// would have raised it), so a search that needs whole words may take every child of a run, as
+// long as it reads only the whole-word entries.
+//
+// Tested by tests/suffix_trie_test.cpp (tries drawn by path) and tests/trie_equivalence_test.cpp
+// (against the literal build, entering every key from the root, in tests/literal_trie.cpp).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "index/memory_budget.h"
+#include "index/word_text.h"
+
 namespace lexfind {
 
-struct WordIndex;
-
 using NodeIndex = std::uint32_t;
-using WordId = std::uint32_t;  // a position in WordIndex::words
 
 enum EdgeMark : std::uint8_t { MARK_NONE = 0, MARK_SUFFIX = 1, MARK_WORD = 2 };
 
@@ -31,44 +44,51 @@ constexpr int LETTER_COUNT = 26;
 inline bool is_letter(unsigned char byte) { return byte >= 'a' && byte <= 'z'; }
 inline int letter_index(unsigned char byte) { return byte - 'a'; }
 
-struct WordRef {
-  EdgeMark mark;  // MARK_WORD for a whole-word key, MARK_SUFFIX for a suffix key
-  WordId word;
-};
+// Bits below letter x.
+inline std::uint32_t letters_below(int x) { return (std::uint32_t{1} << x) - 1; }
 
-// Where a node's entries stand in WordIndex::entry_pool: `count` WordRefs from `first` on. All
-// entries of the trie share that one array, so a node costs no allocation of its own and the
-// node stays trivially copyable. Read them with entries_of() (word_index.h).
-struct EntryRange {
-  std::uint32_t first;
-  std::uint32_t count;
-};
+inline int count_bits(std::uint32_t bits) {
+#if defined(__GNUC__)
+  return __builtin_popcount(bits);
+#else
+  int count = 0;
+  for (; bits != 0; bits &= bits - 1) ++count;
+  return count;
+#endif
+}
 
 struct TrieNode {
-  EdgeMark edge_mark[LETTER_COUNT];  // MARK_NONE: no edge for this letter
-  NodeIndex child[LETTER_COUNT];     // read only where edge_mark is not MARK_NONE
-  EntryRange entries;                // keys that end here, in ascending word order
+  std::uint32_t edges;       // bit x: an edge for letter x (MARK_SUFFIX or MARK_WORD)
+  std::uint32_t word_edges;  // bit x: the edge for letter x is MARK_WORD
+  NodeIndex first_child;     // the child for the lowest letter; for a leaf, where it would be
+  std::uint32_t first_word_entry;  // into SuffixTrie::word_entries
+  std::uint32_t first_entry;       // into SuffixTrie::entries
 };
 
-// A node without edges or entries (child slots zero; nothing reads them before the edge's mark
-// is set).
-TrieNode reset_node();
+struct SuffixTrie {
+  // Level order, followed by one end node that closes the last run: the children, word entries
+  // and entries of node n run up to where those of node n + 1 begin. Empty until a load succeeds.
+  std::vector<TrieNode> nodes;
+  std::vector<WordId> word_entries;  // the whole-word entries of each node, in word order
+  std::vector<WordId> entries;       // all entries of each node, in word order
 
-// Replaces index.nodes and index.entry_pool by the trie of index.words. The new trie is built
-// aside and swapped in, so running out of memory (std::bad_alloc, also raised when the trie would
-// outgrow trie_node_limit(), before the memory for it is asked for) leaves the index as it was.
-//
-// The trie is the one that walking every key from the root gives, node numbering and entry order
-// included, but it is built faster: a key that shares its first bytes with the key at the same
-// start position of the previous word resumes that walk where the shared bytes end (sorted word
-// lists share long prefixes); a word of more than 64 bytes starts each key where the previous
-// key left the nodes already there, through suffix links, so that its time follows the nodes it
-// makes rather than its length squared; the node array is reserved from an estimate and asked
-// for huge pages, and the entries are gathered into one pool at the end.
-void build_trie(WordIndex& index);
+  bool empty() const { return nodes.empty(); }
+  std::size_t node_count() const { return nodes.empty() ? 0 : nodes.size() - 1; }
 
-// The most nodes a trie may hold: node indices are 32-bit, and the node array, with room to
-// grow, must fit in the memory the process can have (see memory_budget.h).
-std::size_t trie_node_limit();
+  EdgeMark edge_mark(NodeIndex node, int x) const {
+    const TrieNode& n = nodes[node];
+    if (!(n.edges >> x & 1u)) return MARK_NONE;
+    return (n.word_edges >> x & 1u) ? MARK_WORD : MARK_SUFFIX;
+  }
+  // The child along letter x; the edge must exist.
+  NodeIndex child(NodeIndex node, int x) const {
+    const TrieNode& n = nodes[node];
+    return n.first_child + static_cast<NodeIndex>(count_bits(n.edges & letters_below(x)));
+  }
+};
+
+// The trie of `words`. Every array of the build is charged to `allowance` before it is allocated
+// (std::bad_alloc when it does not fit); the arrays of the trie returned stay charged.
+SuffixTrie build_trie(const WordText& words, LoadAllowance& allowance);
 
 }  // namespace lexfind

@@ -31,7 +31,7 @@ bool read_word_file(const char* path, std::unique_ptr<char[]>& bytes, std::size_
   }
   const std::size_t file_size = static_cast<std::size_t>(end);
   // A file too large for memory is refused as running out of memory is, before it is read.
-  if (!word_list_fits_budget(file_size, 0)) throw std::bad_alloc();
+  if (!word_list_fits_budget(file_size)) throw std::bad_alloc();
   std::unique_ptr<char[]> buffer(new char[file_size == 0 ? 1 : file_size]);
   if (std::fseek(file.get(), 0, SEEK_SET) != 0) return false;
   if (std::fread(buffer.get(), 1, file_size, file.get()) != file_size) return false;

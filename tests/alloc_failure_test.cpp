@@ -219,10 +219,20 @@ TEST(MemoryBudget, TrieRefusedBeforeTheAllocatorRunsDry) {
   expect_refused_before_allocator_runs_dry(line + "\n");
 }
 
-// 50 MB of line ends make 50 million empty words, each a std::string of its own: far more than
-// 1 GiB.
+// 150 MB of line ends make 150 million empty words, whose starts alone take 600 MB: more than a
+// load may take under 1 GiB.
 TEST(MemoryBudget, WordsRefusedBeforeTheAllocatorRunsDry) {
-  expect_refused_before_allocator_runs_dry(std::string(50u << 20, '\n'));
+  expect_refused_before_allocator_runs_dry(std::string(150u << 20, '\n'));
+}
+
+// 200 MB of lines of 64 letters a make only 64 trie nodes, but 200 million keys: the arrays that
+// file each key's entry are more than a load may take under 1 GiB.
+TEST(MemoryBudget, KeysRefusedBeforeTheAllocatorRunsDry) {
+  const std::string line = std::string(64, 'a') + "\n";
+  std::string bytes;
+  bytes.reserve(200u << 20);
+  while (bytes.size() + line.size() <= (200u << 20)) bytes += line;
+  expect_refused_before_allocator_runs_dry(bytes);
 }
 
 }  // namespace

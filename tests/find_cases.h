@@ -44,10 +44,11 @@ inline const FindCase FIND_CASES[] = {
     {"1*", EVERY_WORD},
     {"*1*", EVERY_WORD},
     {"*CAT*", EVERY_WORD},
+    {"***", EVERY_WORD},  // the inner star is ignored: the frontier never leaves the root
     // Repeats are dropped only next to each other: banana is found at the keys a, ana and anana.
     {"*a*",
      {"banana", "a", "cat", "scat", "at", "cat", "ca-t", "banana", "cart", "Cats", "banana"}},
-    {"*an*", {"banana"}},
+    {"*an*", {"banana"}},  // keys ana and anana: depths 3 and 5, nothing at depth 4 between
     {"*ana*", {"banana"}},
 };
 

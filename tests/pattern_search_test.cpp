@@ -9,6 +9,7 @@
 #include "search/pattern_search.h"
 #include "tests/find_cases.h"
 #include "tests/reference_model.h"
+#include "tests/trie_compare.h"
 
 using Words = std::vector<std::string>;
 using lexfind_test::FIND_CASES;
@@ -18,18 +19,20 @@ using lexfind::WordIndex;
 
 namespace {
 
-WordIndex index_of(const std::vector<std::string>& words) {
-  WordIndex index;
-  index.words = words;
-  lexfind::build_trie(index);
-  return index;
+using lexfind_test::index_of;
+
+// The words a pattern lists, as the host reads them: each up to its NUL.
+Words listed(const WordIndex& index, const std::string& pattern) {
+  Words words;
+  for (lexfind::WordId id : lexfind::search_pattern(index, pattern)) words.emplace_back(index.words->view(id));
+  return words;
 }
 
 TEST(SearchPattern, Table) {
   const WordIndex index = index_of(WORDS);
   for (const FindCase& c : FIND_CASES) {
     SCOPED_TRACE(c.pattern);
-    EXPECT_EQ(lexfind::search_pattern(index, c.pattern), c.expected);
+    EXPECT_EQ(listed(index, c.pattern), c.expected);
   }
 }
 
@@ -43,11 +46,11 @@ TEST(SearchPattern, NothingLoadedListsNothing) {
 // Order: by key length, then key, then word position, whatever the file order.
 TEST(SearchPattern, OrderByDepthThenKeyThenPosition) {
   const WordIndex index = index_of({"zoo", "ab", "b", "zb", "ab", "aab"});
-  EXPECT_EQ(lexfind::search_pattern(index, "*b"),
+  EXPECT_EQ(listed(index, "*b"),
             (Words{"ab", "b", "zb", "ab", "aab"}));  // all at key b, file order
-  EXPECT_EQ(lexfind::search_pattern(index, "*"),
+  EXPECT_EQ(listed(index, "*"),
             (Words{"b", "ab", "ab", "zb", "aab", "zoo"}));
-  EXPECT_EQ(lexfind::search_pattern(index, "*b*"),
+  EXPECT_EQ(listed(index, "*b*"),
             (Words{"ab", "b", "zb", "ab", "aab"}));
 }
 
@@ -77,7 +80,7 @@ TEST(SearchPattern, AgreesWithReferenceModel) {
     const WordIndex index = index_of(words);
     for (int p = 0; p < 30; ++p) {
       const std::string pattern = draw(pattern_bytes, 5);
-      ASSERT_EQ(lexfind::search_pattern(index, pattern),
+      ASSERT_EQ(listed(index, pattern),
                 lexfind_test::reference_search(words, pattern))
           << "pattern " << pattern << " round " << round;
     }

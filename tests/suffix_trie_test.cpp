@@ -1,37 +1,39 @@
-// The trie build_trie makes, drawn node by node: "2: t->3 W | W0 S4" reads node 2 has an edge t
-// to node 3 marked MARK_WORD, and holds the entries (MARK_WORD, word 0) and (MARK_SUFFIX, word 4).
+// The trie build_trie makes, drawn node by node in level order, each node named by the letters
+// on its path: "ab: t W | W0 S4" reads the node for ab has an edge t marked MARK_WORD, and holds
+// the entries (MARK_WORD, word 0) and (MARK_SUFFIX, word 4). The root is "-".
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "index/word_index.h"
+#include "tests/trie_compare.h"
 
 using lexfind::MARK_NONE;
 using lexfind::MARK_WORD;
-using lexfind::TrieNode;
-using lexfind::WordIndex;
+using lexfind::NodeIndex;
+using lexfind::SuffixTrie;
 
 namespace {
 
 std::string mark_letter(lexfind::EdgeMark mark) { return mark == MARK_WORD ? "W" : "S"; }
 
-std::string draw(const WordIndex& index) {
-  const std::vector<TrieNode>& nodes = index.nodes;
+std::string draw(const SuffixTrie& trie) {
+  std::vector<std::string> paths(trie.node_count());
   std::string out;
-  for (std::size_t n = 0; n < nodes.size(); ++n) {
-    std::string line = std::to_string(n) + ":";
+  for (NodeIndex n = 0; n < trie.node_count(); ++n) {
+    std::string line = n == 0 ? "-:" : paths[n] + ":";
     for (int x = 0; x < lexfind::LETTER_COUNT; ++x) {
-      if (nodes[n].edge_mark[x] == MARK_NONE) continue;
-      line += " " + std::string(1, static_cast<char>('a' + x)) + "->" +
-              std::to_string(nodes[n].child[x]) + " " + mark_letter(nodes[n].edge_mark[x]);
+      const lexfind::EdgeMark mark = trie.edge_mark(n, x);
+      if (mark == MARK_NONE) continue;
+      const char letter = static_cast<char>('a' + x);
+      paths[trie.child(n, x)] = paths[n] + letter;
+      line += " " + std::string(1, letter) + " " + mark_letter(mark);
     }
-    const lexfind::EntrySpan entries = lexfind::entries_of(index, static_cast<lexfind::NodeIndex>(n));
+    const auto entries = lexfind_test::entries_of(trie, n);
     if (!entries.empty()) {
       line += " |";
-      for (const lexfind::WordRef& ref : entries) {
-        line += " " + mark_letter(ref.mark) + std::to_string(ref.word);
-      }
+      for (const auto& entry : entries) line += " " + mark_letter(entry.first) + std::to_string(entry.second);
     }
     out += line + "\n";
   }
@@ -46,63 +48,62 @@ struct TrieCase {
 
 const TrieCase TRIE_CASES[] = {
     {"the suffix b raises the root's edge b once the word b passes", {"ab", "b"},
-     "0: a->1 W b->3 W\n"
-     "1: b->2 W\n"
-     "2: | W0\n"
-     "3: | S0 W1\n"},
+     "-: a W b W\n"
+     "a: b W\n"
+     "b: | S0 W1\n"
+     "ab: | W0\n"},
     {"shared prefix ba, suffix edges below a", {"bat", "bar"},
-     "0: a->4 S b->1 W r->9 S t->6 S\n"
-     "1: a->2 W\n"
-     "2: r->7 W t->3 W\n"
-     "3: | W0\n"
-     "4: r->8 S t->5 S\n"
-     "5: | S0\n"
-     "6: | S0\n"
-     "7: | W1\n"
-     "8: | S1\n"
-     "9: | S1\n"},
+     "-: a S b W r S t S\n"
+     "a: r S t S\n"
+     "b: a W\n"
+     "r: | S1\n"
+     "t: | S0\n"
+     "ar: | S1\n"
+     "at: | S0\n"
+     "ba: r W t W\n"
+     "bar: | W1\n"
+     "bat: | W0\n"},
     {"a word mark is never lowered by a later suffix", {"aa"},
-     "0: a->1 W\n"
-     "1: a->2 W | S0\n"
-     "2: | W0\n"},
+     "-: a W\n"
+     "a: a W | S0\n"
+     "aa: | W0\n"},
     {"a hyphen inside is passed over, a start at it abandoned", {"a-b"},
-     "0: a->1 W b->3 S\n"
-     "1: b->2 W\n"
-     "2: | W0\n"
-     "3: | S0\n"},
+     "-: a W b S\n"
+     "a: b W\n"
+     "b: | S0\n"
+     "ab: | W0\n"},
     {"an uppercase first letter gives no whole-word key", {"Ab"},
-     "0: b->1 S\n"
-     "1: | S0\n"},
+     "-: b S\n"
+     "b: | S0\n"},
     {"equal lines each get their entries", {"ab", "ab"},
-     "0: a->1 W b->3 S\n"
-     "1: b->2 W\n"
-     "2: | W0 W1\n"
-     "3: | S0 S1\n"},
+     "-: a W b S\n"
+     "a: b W\n"
+     "b: | S0 S1\n"
+     "ab: | W0 W1\n"},
     {"empty and letterless lines take a word index, nothing else", {"", "-", "ab"},
-     "0: a->1 W b->3 S\n"
-     "1: b->2 W\n"
-     "2: | W2\n"
-     "3: | S2\n"},
-    {"an empty list gives the root alone", {}, "0:\n"},
+     "-: a W b S\n"
+     "a: b W\n"
+     "b: | S2\n"
+     "ab: | W2\n"},
+    {"an empty list gives the root alone", {}, "-:\n"},
 };
 
 TEST(BuildTrie, Drawings) {
   for (const TrieCase& c : TRIE_CASES) {
     SCOPED_TRACE(c.name);
-    WordIndex index;
-    index.words = c.words;
-    lexfind::build_trie(index);
-    EXPECT_EQ(draw(index), c.drawing);
+    EXPECT_EQ(draw(lexfind_test::index_of(c.words).trie), c.drawing);
   }
 }
 
-TEST(BuildTrie, RebuildDiscardsOldNodes) {
-  WordIndex index;
-  index.words = {"banana"};
-  lexfind::build_trie(index);
-  index.words = {"Ab"};
-  lexfind::build_trie(index);
-  EXPECT_EQ(draw(index), "0: b->1 S\n1: | S0\n");
+// A node's children, and a run's, are contiguous; a leaf says where its children would begin,
+// and the end node closes the last depth.
+TEST(BuildTrie, LeavesAndTheEndNodeCloseTheRuns) {
+  const SuffixTrie trie = lexfind_test::index_of({"ab", "b"}).trie;  // -, a, b, ab
+  ASSERT_EQ(trie.nodes.size(), 5u);
+  const NodeIndex first_children[] = {1, 3, 4, 4, 4};
+  for (NodeIndex n = 0; n < 5; ++n) EXPECT_EQ(trie.nodes[n].first_child, first_children[n]) << n;
+  EXPECT_EQ(trie.nodes[4].first_entry, trie.entries.size());
+  EXPECT_EQ(trie.nodes[4].first_word_entry, trie.word_entries.size());
 }
 
 }  // namespace

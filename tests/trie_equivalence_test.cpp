@@ -1,6 +1,7 @@
-// The fast build of the trie against the literal one (bench/literal_trie.cpp: every key walked
-// from the root, nodes pushed one by one): on generated word lists both must give the same nodes
-// in the same numbering, with the same edges, marks, children and entries in the same order.
+// The build of the trie against the literal one (tests/literal_trie.cpp: every key walked from
+// the root, nodes pushed one by one): on generated word lists both must give the same nodes,
+// reached by the same letters, with the same edges, marks and entries in the same order, and
+// lexfind's must stand in level order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "bench/literal_trie.h"
-#include "bench/trie_compare.h"
 #include "index/word_index.h"
+#include "tests/literal_trie.h"
+#include "tests/trie_compare.h"
 
 namespace {
 
@@ -105,18 +106,29 @@ std::vector<ListCase> cases() {
 TEST(TrieEquivalence, SameTrieAsTheLiteralBuild) {
   for (const ListCase& c : cases()) {
     SCOPED_TRACE(c.name);
-    lexfind::WordIndex fast;
-    fast.words = c.words;
-    lexfind::build_trie(fast);
-    EXPECT_EQ(lexfind_bench::trie_difference(fast, lexfind_literal::build_trie(c.words)), "");
+    EXPECT_EQ(lexfind_test::trie_difference(lexfind_test::index_of(c.words).trie,
+                                            lexfind_literal::build_trie(c.words)),
+              "");
   }
 }
 
-// Through the loader too: the words split from file bytes, CR and empty lines included.
-TEST(TrieEquivalence, SplitLinesAsTheLiteralLoader) {
-  const std::string bytes = "cat\r\nscat\n\n\r\nca\rt\nCats\nca-t\nbanana\na\ntail";
-  EXPECT_EQ(lexfind::split_lines(bytes.data(), bytes.size()),
-            lexfind_literal::split_lines(bytes.data(), bytes.size()));
+// The comparison itself sees a wrong mark, a wrong entry, a missing node and a node out of order.
+TEST(TrieEquivalence, ComparisonSeesEachKindOfDifference) {
+  const std::vector<std::string> words = {"bat", "bar", "at"};
+  const auto literal = lexfind_literal::build_trie(words);
+  const lexfind::SuffixTrie good = lexfind_test::index_of(words).trie;
+  ASSERT_EQ(lexfind_test::trie_difference(good, literal), "");
+
+  lexfind::SuffixTrie mark = good;
+  mark.nodes[0].word_edges ^= 1u << ('t' - 'a');
+  lexfind::SuffixTrie entry = good;
+  std::swap(entry.entries[0], entry.entries[1]);
+  lexfind::SuffixTrie order = good;
+  std::swap(order.nodes[1], order.nodes[2]);
+  for (const lexfind::SuffixTrie* wrong : {&mark, &entry, &order}) {
+    EXPECT_NE(lexfind_test::trie_difference(*wrong, literal), "");
+  }
+  EXPECT_NE(lexfind_test::trie_difference(good, lexfind_literal::build_trie({"bat", "bar", "a"})), "");
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Reading word list files into WordIndex: line splitting, CR dropping, and loads that fail.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "index/word_index.h"
+#include "tests/reference_model.h"
 #include "tests/temp_file.h"
 
 using lexfind::WordIndex;
@@ -9,6 +12,25 @@ using lexfind::load_word_list;
 using lexfind_test::TempFile;
 
 namespace {
+
+std::vector<std::string> split(const std::string& bytes) {
+  std::unique_ptr<char[]> buffer(new char[bytes.size() + 1]);
+  std::copy(bytes.begin(), bytes.end(), buffer.get());
+  lexfind::LoadAllowance unlimited(~std::uint64_t{0});
+  const lexfind::WordText text = lexfind::split_lines(std::move(buffer), bytes.size(), unlimited);
+  std::vector<std::string> words;
+  for (lexfind::WordId i = 0; i < text.size(); ++i) {
+    words.emplace_back(text.view(i));
+    EXPECT_EQ(text.c_str(i)[text.length(i)], '\0') << "word " << i << " is not NUL-terminated";
+  }
+  return words;
+}
+
+std::vector<std::string> words_of(const WordIndex& index) {
+  std::vector<std::string> words;
+  for (lexfind::WordId i = 0; i < index.words->size(); ++i) words.emplace_back(index.words->view(i));
+  return words;
+}
 
 struct SplitCase {
   const char* name;
@@ -24,6 +46,7 @@ const SplitCase SPLIT_CASES[] = {
     {"CR inside a line", "a\rb\n", {"ab"}},
     {"lone CR is not a line end", "a\rb\rc\n", {"abc"}},
     {"CR LF line ends", "cat\r\ndog\r\n", {"cat", "dog"}},
+    {"CR bytes move the later words forward", "\r\r\rab\ncd\n\re\n", {"ab", "cd", "e"}},
     {"equal lines both stay", "ab\nab\n", {"ab", "ab"}},
     {"other bytes stay as they are", " Ab1\n", {" Ab1"}},
     {"NUL is a byte like any other", std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
@@ -33,7 +56,19 @@ const SplitCase SPLIT_CASES[] = {
 TEST(SplitLines, Table) {
   for (const SplitCase& c : SPLIT_CASES) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(lexfind::split_lines(c.bytes.data(), c.bytes.size()), c.words);
+    EXPECT_EQ(split(c.bytes), c.words);
+  }
+}
+
+// The words are made in place, moving forward as CR bytes drop out: random runs of CR, LF and
+// other bytes against the loading rule written out on its own.
+TEST(SplitLines, AgreesWithTheRuleOnRandomBytes) {
+  std::mt19937 random(42);
+  const char bytes[] = {'a', 'b', '\r', '\n', '\0', 'Z'};
+  for (int round = 0; round < 300; ++round) {
+    std::string text(std::uniform_int_distribution<int>(0, 200)(random), ' ');
+    for (char& c : text) c = bytes[std::uniform_int_distribution<int>(0, 5)(random)];
+    ASSERT_EQ(split(text), lexfind_test::reference_lines(text)) << "round " << round;
   }
 }
 
@@ -41,17 +76,17 @@ TEST(LoadWordList, ReadsLinesAndBuildsTrie) {
   TempFile file("cat\r\ndog\n\nx");
   WordIndex index;
   ASSERT_TRUE(load_word_list(index, file.path().c_str()));
-  EXPECT_EQ(index.words, (std::vector<std::string>{"cat", "dog", ""}));
-  ASSERT_FALSE(index.nodes.empty());
-  EXPECT_EQ(index.nodes[0].edge_mark['c' - 'a'], lexfind::MARK_WORD);
+  EXPECT_EQ(words_of(index), (std::vector<std::string>{"cat", "dog", ""}));
+  ASSERT_FALSE(index.trie.empty());
+  EXPECT_EQ(index.trie.edge_mark(0, 'c' - 'a'), lexfind::MARK_WORD);
 }
 
 TEST(LoadWordList, EmptyFileGivesRootAlone) {
   TempFile file("");
   WordIndex index;
   ASSERT_TRUE(load_word_list(index, file.path().c_str()));
-  EXPECT_TRUE(index.words.empty());
-  EXPECT_EQ(index.nodes.size(), 1u);
+  EXPECT_EQ(index.words->size(), 0u);
+  EXPECT_EQ(index.trie.node_count(), 1u);
 }
 
 TEST(LoadWordList, FileWithoutLineEndReplacesEarlierWords) {
@@ -60,20 +95,20 @@ TEST(LoadWordList, FileWithoutLineEndReplacesEarlierWords) {
   WordIndex index;
   ASSERT_TRUE(load_word_list(index, first.path().c_str()));
   ASSERT_TRUE(load_word_list(index, second.path().c_str()));
-  EXPECT_TRUE(index.words.empty());
-  EXPECT_EQ(index.nodes.size(), 1u);
+  EXPECT_EQ(index.words->size(), 0u);
+  EXPECT_EQ(index.trie.node_count(), 1u);
 }
 
 TEST(LoadWordList, FailedLoadKeepsEarlierIndex) {
   TempFile file("cat\nat\n");
   WordIndex index;
   ASSERT_TRUE(load_word_list(index, file.path().c_str()));
-  const std::size_t node_count = index.nodes.size();
+  const std::size_t node_count = index.trie.node_count();
   for (const char* path : {"/nonexistent/lexfind/words.txt", "", "/tmp"}) {
     SCOPED_TRACE(path);
     EXPECT_FALSE(load_word_list(index, path));
-    EXPECT_EQ(index.words, (std::vector<std::string>{"cat", "at"}));
-    EXPECT_EQ(index.nodes.size(), node_count);
+    EXPECT_EQ(words_of(index), (std::vector<std::string>{"cat", "at"}));
+    EXPECT_EQ(index.trie.node_count(), node_count);
   }
 }
 

@@ -1,10 +1,11 @@
-// bench/literal_trie.h: the straightforward build of the suffix trie, kept as the yardstick for
-// the benchmark and as the oracle of tests/trie_equivalence_test.cpp.
+// tests/literal_trie.h: the straightforward build of the suffix trie, kept as the oracle of
+// tests/trie_equivalence_test.cpp and as the yardstick of the benchmark.
 //
-// It is the first version of index/suffix_trie.cpp and index/word_index.cpp, unchanged in its
-// working: the file is read whole and split into lines, the node array grows by push_back with
-// no reserve, every key is walked from the root, and each node keeps its entries in a
-// std::vector of its own. lexfind's build must give exactly this trie, node for node.
+// It is the first version of the index, unchanged in its working: the file is read whole and
+// split into lines, the node array grows by push_back with no reserve, every key is walked from
+// the root, each node has 26 child slots and keeps its entries in a std::vector of its own.
+// lexfind's build must give exactly this trie: the same nodes, reached by the same letters, with
+// the same marks and the same entries in the same order (its numbering differs).
 #pragma once
 
 #include <cstddef>

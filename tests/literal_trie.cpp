@@ -1,4 +1,4 @@
-#include "bench/literal_trie.h"
+#include "tests/literal_trie.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,0 +1,346 @@
+// Entering the keys. Walking every key from the root is what defines the trie, but it costs the
+// sum of the keys' lengths: a word of n letters has n keys of n/2 letters on average. Two
+// shortcuts make the same trie, node numbering and marks included, in far fewer steps:
+//   - a key that shares its first bytes with the key at the same start position of the previous
+//     word resumes that walk where the shared bytes end (sorted word lists share long prefixes);
+//   - a word of more than 64 bytes starts each key where the previous key left the nodes already
+//     there, through suffix links, so that its time follows the nodes it makes rather than its
+//     length squared.
+#include "index/trie_shape.h"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+#include <string_view>
+
+namespace lexfind {
+
+namespace {
+
+// Rows of the resume table: a key that starts at a byte position below this, or shares more
+// bytes with the previous word than this, is resumed only over this many bytes.
+constexpr std::size_t RESUME_SPAN = 64;
+
+// A word of more bytes than this is entered through suffix links (ShapeBuilder::enter_long_word).
+constexpr std::size_t LONG_WORD = RESUME_SPAN;
+
+constexpr NodeIndex NO_LINK = std::numeric_limits<NodeIndex>::max();
+
+// Child blocks come in six sizes, 1 to 32 slots; a node's block is the smallest that holds its
+// children, and moves to the next size when it is full. Freed blocks are kept for reuse.
+constexpr int BLOCK_SIZES = 6;
+
+int block_class(std::uint32_t children) {  // the size class that holds `children` (at least 1)
+  int size_class = 0;
+  while ((std::uint32_t{1} << size_class) < children) ++size_class;
+  return size_class;
+}
+
+std::size_t shared_prefix(std::string_view a, std::string_view b, std::size_t most) {
+  const std::size_t end = std::min(most, std::min(a.size(), b.size()));
+  std::size_t k = 0;
+  while (k < end && a[k] == b[k]) ++k;
+  return k;
+}
+
+class ShapeBuilder {
+ public:
+  ShapeBuilder(const WordText& words, LoadAllowance& allowance)
+      : words_(words), allowance_(allowance) {}
+
+  TrieShape build();
+
+ private:
+  void measure();
+  void make_room();
+  void reserve_nodes(std::uint64_t count, std::uint64_t fallback);
+  bool has_edge(NodeIndex node, int x) const { return shape_.nodes[node].edges >> x & 1u; }
+  // Follows the edge for letter x, raising it to `mark`; a mark is never lowered.
+  NodeIndex follow(NodeIndex node, int x, EdgeMark mark) {
+    if (mark == MARK_WORD) shape_.nodes[node].word_edges |= std::uint32_t{1} << x;
+    return shape_.child(node, x);
+  }
+  NodeIndex add_child(NodeIndex parent, int x, EdgeMark mark);
+  std::uint32_t take_block(int size_class);
+  void enter_long_word(std::string_view text);
+  NodeIndex suffix_link(NodeIndex node, const char* letters, std::size_t depth);
+  void set_suffix_link(NodeIndex node, NodeIndex target);
+
+  const WordText& words_;
+  LoadAllowance& allowance_;
+  TrieShape shape_;
+  std::vector<std::uint32_t> free_blocks_[BLOCK_SIZES];
+  std::uint64_t steps_total_ = 0;  // letters walked over the whole build
+  std::uint64_t steps_done_ = 0;   // ... up to the key before the current one
+  std::uint64_t key_total_ = 0;    // keys: letters at a start position
+
+  // Long words only: the node for a letter sequence xA names the node for A, where known.
+  std::vector<NodeIndex> suffix_link_;
+  std::vector<char> letters_;                    // the letters of the long word being entered
+  std::vector<NodeIndex> made_by_previous_key_;  // nodes the previous key made, by depth
+  std::vector<NodeIndex> made_by_key_;           // ... and the current key
+};
+
+// One pass over the words, without touching the trie: how many keys there are and how many
+// letters the walks will step over. Each step makes at most one node.
+void ShapeBuilder::measure() {
+  std::string_view previous;
+  bool has_previous = false;
+  for (WordId i = 0; i < words_.size(); ++i) {
+    const std::string_view text = words_.view(i);
+    const bool long_word = text.size() > LONG_WORD;  // entered without resuming
+    const std::size_t resume =
+        has_previous && !long_word ? shared_prefix(previous, text, RESUME_SPAN) : 0;
+    // Walking from the end: letters from position k on.
+    std::uint64_t letters_after = 0;
+    std::uint64_t letters_after_resume = 0;
+    for (std::size_t k = text.size(); k-- > 0;) {
+      const bool letter = is_letter(static_cast<unsigned char>(text[k]));
+      if (letter) ++letters_after;
+      if (k == resume) letters_after_resume = letters_after;
+      if (!letter) continue;
+      ++key_total_;
+      steps_total_ += k < resume ? letters_after_resume : letters_after;
+    }
+    previous = text;
+    has_previous = !long_word;
+  }
+}
+
+// Called when the node array is full. Refuses a trie whose node numbers would not fit in 32 bits.
+// Otherwise grows to what the nodes so far, spread over the steps so far, foretell for the whole
+// build (with a margin, and at least twice the size), never beyond what the remaining steps could
+// make. Every growth is charged to the allowance first.
+void ShapeBuilder::make_room() {
+  std::vector<ShapeNode>& nodes = shape_.nodes;
+  const std::uint64_t size = nodes.size();
+  const std::uint64_t most = std::numeric_limits<NodeIndex>::max();  // node 0 .. 2^32 - 2
+  if (size >= most) throw std::bad_alloc();
+  const std::uint64_t bound = size + (steps_total_ - steps_done_) + 1;
+  std::uint64_t target = 2 * size + 1024;
+  if (steps_done_ > 0) {
+    const double foretold = static_cast<double>(size) *
+                            (static_cast<double>(steps_total_) / static_cast<double>(steps_done_));
+    target = std::max<std::uint64_t>(target, static_cast<std::uint64_t>(foretold * 1.15));
+  }
+  target = std::min(std::min(target, bound), most);
+  reserve_nodes(target, std::min(std::min(2 * size + 1024, bound), most));
+}
+
+// Room for `count` nodes, or for `fallback` where the forecast is more than the load may take.
+void ShapeBuilder::reserve_nodes(std::uint64_t count, std::uint64_t fallback) {
+  try {
+    reserve_charged(shape_.nodes, count, allowance_);
+  } catch (const std::bad_alloc&) {
+    reserve_charged(shape_.nodes, fallback, allowance_);
+  }
+}
+
+std::uint32_t ShapeBuilder::take_block(int size_class) {
+  std::vector<std::uint32_t>& free = free_blocks_[size_class];
+  if (!free.empty()) {
+    const std::uint32_t block = free.back();
+    free.pop_back();
+    return block;
+  }
+  std::vector<NodeIndex>& slots = shape_.child_slots;
+  const std::uint64_t size = slots.size();
+  const std::uint64_t grown = size + (std::uint64_t{1} << size_class);
+  if (grown > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+  if (grown > slots.capacity()) {
+    reserve_charged(slots, std::max<std::uint64_t>(grown, 2 * size + 1024), allowance_);
+  }
+  slots.resize(static_cast<std::size_t>(grown));
+  return static_cast<std::uint32_t>(size);
+}
+
+// Appends a fresh node as the child of `parent` for letter x, along an edge marked `mark`: the
+// parent's block moves to the next size first when it is full, and the children after x move up
+// one slot to keep letter order.
+NodeIndex ShapeBuilder::add_child(NodeIndex parent, int x, EdgeMark mark) {
+  if (shape_.nodes.size() == shape_.nodes.capacity()) make_room();
+  const NodeIndex fresh = static_cast<NodeIndex>(shape_.nodes.size());
+  const ShapeNode node = shape_.nodes[parent];
+  const std::uint32_t count = static_cast<std::uint32_t>(count_bits(node.edges));
+  const std::uint32_t at = static_cast<std::uint32_t>(count_bits(node.edges & letters_below(x)));
+  std::uint32_t block = node.block;
+  if (count == 0 || (count & (count - 1)) == 0) {  // empty, or a full block of 1, 2, 4, ...
+    const int old_class = block_class(count);
+    block = take_block(count == 0 ? 0 : old_class + 1);
+    NodeIndex* slots = shape_.child_slots.data();
+    std::copy(slots + node.block, slots + node.block + count, slots + block);
+    if (count != 0) push_charged(free_blocks_[old_class], node.block, allowance_);
+  }
+  NodeIndex* slots = shape_.child_slots.data() + block;
+  std::copy_backward(slots + at, slots + count, slots + count + 1);
+  slots[at] = fresh;
+  ShapeNode& updated = shape_.nodes[parent];
+  updated.block = block;
+  updated.edges |= std::uint32_t{1} << x;
+  if (mark == MARK_WORD) updated.word_edges |= std::uint32_t{1} << x;
+  shape_.nodes.push_back(ShapeNode{0, 0, 0});
+  return fresh;
+}
+
+void ShapeBuilder::set_suffix_link(NodeIndex node, NodeIndex target) {
+  if (node >= suffix_link_.size()) {
+    const std::uint64_t size = std::max<std::uint64_t>(node + std::uint64_t{1}, 2 * suffix_link_.size());
+    reserve_charged(suffix_link_, size, allowance_);
+    suffix_link_.resize(static_cast<std::size_t>(size), NO_LINK);
+  }
+  suffix_link_[node] = target;
+}
+
+// The node for `letters`[1, depth), given `node`, the node for `letters`[0, depth). Where no link
+// is known (the node was made by a short word), walked from the root: at most LONG_WORD steps.
+NodeIndex ShapeBuilder::suffix_link(NodeIndex node, const char* letters, std::size_t depth) {
+  if (node < suffix_link_.size() && suffix_link_[node] != NO_LINK) return suffix_link_[node];
+  NodeIndex target = 0;
+  for (std::size_t k = 1; k < depth; ++k) target = shape_.child(target, letter_index(letters[k]));
+  set_suffix_link(node, target);
+  return target;
+}
+
+// Enters the keys of a long word: walking each key from the root takes about n^2/2 steps for n
+// letters, which a line of a hundred thousand letters makes hours. The keys of a word are the
+// suffixes of its letters, each one letter shorter than the one before, and each walk only
+// makes nodes once it has left the nodes that are there already. That point moves at most one
+// letter back from one key to the next: if the previous key found its first D letters in the
+// trie, those D letters were there as a prefix of some key, and so, less their first letter, as
+// a prefix of the key that follows it, which is in the trie by now. So each key starts at the
+// suffix link of the previous key's last node found, D - 1 letters deep, walks on over nodes that
+// are there, and makes the rest; meanwhile it gives each node that the previous key made its
+// suffix link. Every key still makes exactly the nodes, in the same order, and ends at the same
+// node as a walk from the root; suffix keys raise no mark, and the whole-word key is walked in
+// full.
+void ShapeBuilder::enter_long_word(std::string_view text) {
+  letters_.clear();
+  for (char c : text) {
+    if (is_letter(static_cast<unsigned char>(c))) push_charged(letters_, c, allowance_);
+  }
+  const std::size_t count = letters_.size();
+  if (count == 0) return;
+  const char* const letters = letters_.data();
+
+  // The first key, walked from the root: the whole-word key when the word starts with a letter.
+  const EdgeMark first_mark = is_letter(static_cast<unsigned char>(text[0])) ? MARK_WORD : MARK_SUFFIX;
+  NodeIndex current = 0;
+  std::size_t found = 0;     // letters of the key that the trie held before the key went in
+  NodeIndex last_found = 0;  // the node for those letters
+  made_by_key_.clear();
+  for (std::size_t depth = 0; depth < count; ++depth) {
+    const int x = letter_index(letters[depth]);
+    if (has_edge(current, x)) {  // never after a node was made: it has no edges
+      current = follow(current, x, first_mark);
+      found = depth + 1;
+      last_found = current;
+    } else {
+      current = add_child(current, x, first_mark);
+      push_charged(made_by_key_, current, allowance_);
+    }
+  }
+  shape_.key_nodes.push_back(current);
+  steps_done_ += count;
+
+  for (std::size_t start = 1; start < count; ++start) {
+    const char* const key = letters + start;
+    const std::size_t length = count - start;
+    made_by_previous_key_.swap(made_by_key_);
+    made_by_key_.clear();
+    const std::size_t previous_found = found;
+    // The node for key[0, depth); the previous key's node one letter deeper, if that key made it,
+    // links to it.
+    std::size_t depth = 0;
+    current = 0;
+    if (previous_found > 0) {
+      current = suffix_link(last_found, key - 1, previous_found);
+      depth = previous_found - 1;
+    }
+    auto link_previous = [&](std::size_t at) {
+      if (at >= previous_found) set_suffix_link(made_by_previous_key_[at - previous_found], current);
+    };
+    link_previous(depth);
+    while (depth < length) {
+      const int x = letter_index(key[depth]);
+      if (!has_edge(current, x)) break;
+      current = shape_.child(current, x);
+      link_previous(++depth);
+    }
+    found = depth;
+    last_found = current;
+    while (depth < length) {
+      current = add_child(current, letter_index(key[depth]), MARK_SUFFIX);
+      push_charged(made_by_key_, current, allowance_);
+      link_previous(++depth);
+    }
+    shape_.key_nodes.push_back(current);
+    steps_done_ += length;
+  }
+}
+
+TrieShape ShapeBuilder::build() {
+  measure();
+  // A first guess from the steps: real word lists make about one node for every four to ten
+  // steps. A wrong guess only costs one growth.
+  const std::uint64_t guess = std::min<std::uint64_t>(steps_total_ + 1, steps_total_ / 3 + 1024);
+  reserve_nodes(guess, std::min<std::uint64_t>(guess, 1u << 16));
+  reserve_charged(shape_.key_nodes, key_total_, allowance_);
+  shape_.nodes.push_back(ShapeNode{0, 0, 0});
+
+  // path[j * RESUME_SPAN + k]: the node that the walk of the previous word's key from start j
+  // stood at after byte k. While the next word shares bytes 0..L-1 with it, the key from j < L
+  // shares bytes j..L-1 with that key, walked with the same mark, so those steps would only
+  // find the same nodes again: they make no node and raise no mark. Resuming at byte L leaves
+  // every node, its number and every mark as the walk from the root makes them.
+  std::vector<NodeIndex> path(RESUME_SPAN * RESUME_SPAN);
+  std::string_view previous;
+  bool has_previous = false;
+  for (WordId i = 0; i < words_.size(); ++i) {
+    const std::string_view text = words_.view(i);
+    const std::size_t size = text.size();
+    if (size > LONG_WORD) {
+      enter_long_word(text);
+      has_previous = false;  // its walks leave no rows to resume from
+      continue;
+    }
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t resume = has_previous ? shared_prefix(previous, text, RESUME_SPAN) : 0;
+    for (std::size_t start = 0; start < size; ++start) {
+      if (!is_letter(bytes[start])) continue;  // a start at a byte that is not a letter: no key
+      const EdgeMark mark = start == 0 ? MARK_WORD : MARK_SUFFIX;
+      NodeIndex current = 0;
+      std::size_t k = start;
+      if (start < resume) {
+        current = path[start * RESUME_SPAN + resume - 1];
+        k = resume;
+      }
+      NodeIndex* row = &path[start * RESUME_SPAN];
+      for (; k < size; ++k) {
+        const unsigned char byte = bytes[k];
+        if (is_letter(byte)) {
+          ++steps_done_;
+          const int x = letter_index(byte);
+          current = has_edge(current, x) ? follow(current, x, mark) : add_child(current, x, mark);
+        }
+        row[k] = current;
+      }
+      shape_.key_nodes.push_back(current);
+    }
+    previous = text;
+    has_previous = true;
+  }
+  release_charged(suffix_link_, allowance_);
+  release_charged(letters_, allowance_);
+  release_charged(made_by_key_, allowance_);
+  release_charged(made_by_previous_key_, allowance_);
+  for (std::vector<std::uint32_t>& free : free_blocks_) release_charged(free, allowance_);
+  return std::move(shape_);
+}
+
+}  // namespace
+
+TrieShape build_shape(const WordText& words, LoadAllowance& allowance) {
+  return ShapeBuilder(words, allowance).build();
+}
+
+}  // namespace lexfind

@@ -1,0 +1,37 @@
+// index/trie_shape.h: the first half of build_trie. Enters every key into a trie whose nodes are
+// numbered in the order the walks make them, with a compact node: a bitmap of its edges, a bitmap
+// of the edges marked MARK_WORD, and a block of child numbers in letter order. build_trie then
+// lays it out in level order (suffix_trie.cpp).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "index/memory_budget.h"
+#include "index/suffix_trie.h"
+#include "index/word_text.h"
+
+namespace lexfind {
+
+struct ShapeNode {
+  std::uint32_t edges;       // bit x: an edge for letter x
+  std::uint32_t word_edges;  // bit x: that edge is MARK_WORD
+  std::uint32_t block;       // where its children stand in TrieShape::child_slots, in letter order
+};
+
+struct TrieShape {
+  std::vector<ShapeNode> nodes;         // node 0 is the root
+  std::vector<NodeIndex> child_slots;   // blocks of 1, 2, 4, ... 32 slots
+  // The node each key ends at, in key order: words in order, start positions from the left.
+  std::vector<NodeIndex> key_nodes;
+
+  NodeIndex child(NodeIndex node, int x) const {
+    const ShapeNode& n = nodes[node];
+    return child_slots[n.block + static_cast<std::uint32_t>(count_bits(n.edges & letters_below(x)))];
+  }
+};
+
+// Every key of `words` entered, with every array charged to `allowance`.
+TrieShape build_shape(const WordText& words, LoadAllowance& allowance);
+
+}  // namespace lexfind
