@@ -131,16 +131,31 @@ TEST_F(HostLibraryTest, RoundingModeNeitherUsedNorChanged) {
   }
 }
 
+// The results point into the words of the load they were found in: those stay, with their
+// bytes, through a load of another list, a failed load and a second successful one, until the
+// next lx_find.
 TEST_F(HostLibraryTest, ResultsSurviveLaterLoads) {
-  load_words({"cat", "scat"});
+  load_words({"cat", "scat", "at"});
   ASSERT_EQ(lib.lx_find("*at"), 1.0);
-  const char* held = lib.lx_get_result(1);
+  std::vector<const char*> held;
+  for (double i = 0; i < lib.lx_get_result_count(); ++i) held.push_back(lib.lx_get_result(i));
+  ASSERT_EQ(held.size(), 3u);
+  const auto expect_held = [&](const char* after) {
+    SCOPED_TRACE(after);
+    EXPECT_EQ(lib.lx_get_result_count(), 3.0);
+    const char* texts[] = {"cat", "scat", "at"};
+    for (std::size_t i = 0; i < held.size(); ++i) {
+      EXPECT_EQ(lib.lx_get_result(static_cast<double>(i)), held[i]);
+      EXPECT_STREQ(held[i], texts[i]);
+    }
+  };
   load_words({"dog"});
+  expect_held("a load of another list");
   EXPECT_EQ(lib.lx_load("/nonexistent/lexfind/words.txt"), 0.0);
-  EXPECT_EQ(lib.lx_get_result_count(), 2.0);
-  EXPECT_EQ(lib.lx_get_result(1), held);
-  EXPECT_STREQ(held, "scat");
-  EXPECT_EQ(find_all("*"), (std::vector<std::string>{"dog"}));  // the new list answers now
+  expect_held("a failed load");
+  load_words({"cow", "scat"});
+  expect_held("a second load");
+  EXPECT_EQ(find_all("*"), (std::vector<std::string>{"cow", "scat"}));  // the new list answers now
 }
 
 TEST_F(HostLibraryTest, FailedLoadKeepsEarlierWords) {
@@ -173,7 +188,7 @@ TEST_F(HostLibraryTest, HostBuffersAreCopied) {
   std::free(path);
   char* pattern = strdup("c%t");
   ASSERT_EQ(lib.lx_find(pattern), 1.0);
-  std::memset(pattern, '*', std::strlen(pattern));
+  std::memset(pattern, 'z', std::strlen(pattern));  // "zzz" would list nothing
   std::free(pattern);
   EXPECT_EQ(lib.lx_get_result_count(), 2.0);
   EXPECT_STREQ(lib.lx_get_result(1), "cot");

@@ -228,4 +228,30 @@ TEST_F(HostileInputTest, FileLargerThanTheBudget) {
 #endif
 }
 
+// Two equal lines of 400,000 letters abab...ab and the pattern *a*: both words are collected one
+// after the other at each of 200,000 depths, 400,000 results of 400 KB each. The results point
+// into the words, so the search takes a few bytes a result: under 1 GiB of address space it
+// answers 1.0 with every result, each one of the two lines.
+TEST_F(HostileInputTest, FourHundredThousandResultsOfFourHundredKilobytes) {
+#ifdef LEXFIND_ASAN
+  GTEST_SKIP() << LEXFIND_ASAN_SKIP_REASON;
+#else
+  std::string line;
+  for (int i = 0; i < 200000; ++i) line += "ab";
+  TempFile file(lines({line, line}));
+  in_limited_child(rlim_t{1} << 30, [&] {
+    if (lib.lx_load(file.path().c_str()) != 1.0) return 1;
+    if (lib.lx_find("*a*") != 1.0) return 2;
+    if (lib.lx_get_result_count() != 400000.0) return 3;
+    const char* first = lib.lx_get_result(0);
+    const char* second = lib.lx_get_result(1);
+    if (first == second || line != first || line != second) return 4;
+    for (double i = 0; i < 400000; ++i) {
+      if (lib.lx_get_result(i) != (static_cast<long>(i) % 2 == 0 ? first : second)) return 5;
+    }
+    return 0;
+  });
+#endif
+}
+
 }  // namespace

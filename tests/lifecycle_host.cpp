@@ -57,7 +57,9 @@ int main(int argc, char** argv) {
   check(lib.find_all("*at") == std::vector<std::string>{"cat", "scat"}, "*at after the reload");
   check(lib.lx_load("/nonexistent/lexfind/words.txt") == 0.0, "a missing file loaded");
   check(lib.find_all("*an*") == std::vector<std::string>{"banana"}, "*an* after a failed load");
-  check(lib.find_all("*a*").size() == 4, "*a* after a failed load");  // banana twice, apart
+  // Keys a, at, at, ana, anana: banana twice, apart, and once for its last two keys.
+  check(lib.find_all("*a*") == std::vector<std::string>{"banana", "cat", "scat", "banana"},
+        "*a* after a failed load");
 
   // Unload with a word list and results in place, then start again.
   lib.close();
