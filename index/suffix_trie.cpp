@@ -24,9 +24,9 @@ void lay_out_nodes(const TrieShape& shape, SuffixTrie& trie, std::vector<NodeInd
   for (std::size_t k = 0; k < count; ++k) {
     const ShapeNode& node = shape.nodes[order[k]];
     trie.nodes.push_back(TrieNode{node.edges, node.word_edges, static_cast<NodeIndex>(order.size()), 0, 0});
-    const NodeIndex* children = shape.child_slots.data() + node.block;
+    const NodeIndex* children = shape.children(node);
     const int child_count = count_bits(node.edges);
-    order.insert(order.end(), children, children + child_count);
+    for (int c = 0; c < child_count; ++c) order.push_back(children[c]);
   }
   trie.nodes.push_back(TrieNode{0, 0, static_cast<NodeIndex>(count), 0, 0});  // the end node
 }

@@ -47,14 +47,13 @@ inline int letter_index(unsigned char byte) { return byte - 'a'; }
 // Bits below letter x.
 inline std::uint32_t letters_below(int x) { return (std::uint32_t{1} << x) - 1; }
 
+// Set bits of a 32-bit word, in a few arithmetic steps: the builds do not assume the processor's
+// population-count instruction, and the compiler's builtin would then be a library call.
 inline int count_bits(std::uint32_t bits) {
-#if defined(__GNUC__)
-  return __builtin_popcount(bits);
-#else
-  int count = 0;
-  for (; bits != 0; bits &= bits - 1) ++count;
-  return count;
-#endif
+  bits = bits - ((bits >> 1) & 0x55555555u);
+  bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0Fu;
+  return static_cast<int>((bits * 0x01010101u) >> 24);
 }
 
 struct TrieNode {

@@ -26,8 +26,9 @@ constexpr std::size_t LONG_WORD = RESUME_SPAN;
 
 constexpr NodeIndex NO_LINK = std::numeric_limits<NodeIndex>::max();
 
-// Child blocks come in six sizes, 1 to 32 slots; a node's block is the smallest that holds its
-// children, and moves to the next size when it is full. Freed blocks are kept for reuse.
+// Child blocks come in sizes of 1 to 32 slots (a node with one child needs none; blocks of one
+// slot go unused); a node's block is the smallest that holds its children, and moves to the next
+// size when it is full. Freed blocks are kept for reuse.
 constexpr int BLOCK_SIZES = 6;
 
 int block_class(std::uint32_t children) {  // the size class that holds `children` (at least 1)
@@ -154,26 +155,33 @@ std::uint32_t ShapeBuilder::take_block(int size_class) {
   return static_cast<std::uint32_t>(size);
 }
 
-// Appends a fresh node as the child of `parent` for letter x, along an edge marked `mark`: the
-// parent's block moves to the next size first when it is full, and the children after x move up
-// one slot to keep letter order.
+// Appends a fresh node as the child of `parent` for letter x, along an edge marked `mark`. A first
+// child stands in the node itself; a second moves both into a block of two; a block that is full
+// moves to one twice its size. The children after x move up one slot to keep letter order.
 NodeIndex ShapeBuilder::add_child(NodeIndex parent, int x, EdgeMark mark) {
   if (shape_.nodes.size() == shape_.nodes.capacity()) make_room();
   const NodeIndex fresh = static_cast<NodeIndex>(shape_.nodes.size());
   const ShapeNode node = shape_.nodes[parent];
   const std::uint32_t count = static_cast<std::uint32_t>(count_bits(node.edges));
   const std::uint32_t at = static_cast<std::uint32_t>(count_bits(node.edges & letters_below(x)));
-  std::uint32_t block = node.block;
-  if (count == 0 || (count & (count - 1)) == 0) {  // empty, or a full block of 1, 2, 4, ...
-    const int old_class = block_class(count);
-    block = take_block(count == 0 ? 0 : old_class + 1);
-    NodeIndex* slots = shape_.child_slots.data();
-    std::copy(slots + node.block, slots + node.block + count, slots + block);
-    if (count != 0) push_charged(free_blocks_[old_class], node.block, allowance_);
+  std::uint32_t block = fresh;
+  if (count == 1) {
+    block = take_block(1);
+    shape_.child_slots[block + 1 - at] = node.block;
+    shape_.child_slots[block + at] = fresh;
+  } else if (count > 1) {
+    block = node.block;
+    if ((count & (count - 1)) == 0) {  // a full block of 2, 4, 8 or 16
+      const int old_class = block_class(count);
+      block = take_block(old_class + 1);
+      NodeIndex* slots = shape_.child_slots.data();
+      for (std::uint32_t c = 0; c < count; ++c) slots[block + c] = slots[node.block + c];
+      push_charged(free_blocks_[old_class], node.block, allowance_);
+    }
+    NodeIndex* slots = shape_.child_slots.data() + block;
+    for (std::uint32_t c = count; c > at; --c) slots[c] = slots[c - 1];
+    slots[at] = fresh;
   }
-  NodeIndex* slots = shape_.child_slots.data() + block;
-  std::copy_backward(slots + at, slots + count, slots + count + 1);
-  slots[at] = fresh;
   ShapeNode& updated = shape_.nodes[parent];
   updated.block = block;
   updated.edges |= std::uint32_t{1} << x;
