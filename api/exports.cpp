@@ -21,10 +21,12 @@ extern "C" LX_API double LX_CALL lx_load(const char* path) {
 extern "C" LX_API double LX_CALL lx_find(const char* pattern) {
   try {
     const std::string pattern_copy = pattern == nullptr ? std::string() : copy_host_string(pattern);
-    ResultList found(g_word_index.words, search_pattern(g_word_index, pattern_copy));
-    // The whole search is done before g_results is touched, and the swap cannot fail: a search
-    // that runs out of memory leaves the earlier results, and every pointer into them, valid.
-    g_results.swap(found);
+    ResultList found(g_word_index.words,
+                     search_pattern(g_word_index, pattern_copy, g_results.take_storage()));
+    // The whole search is done before the results are replaced, and the replacement cannot
+    // fail: a search that runs out of memory leaves the earlier results, and every pointer into
+    // them, valid.
+    g_results.replace_with(found);
     return HOST_TRUE;
   } catch (...) {
     return HOST_FALSE;

@@ -1,15 +1,17 @@
 // bench/lexfind_bench.cpp: lexfind against the obvious alternatives, side by side in one run.
 //
-//   lexfind_bench --library PATH [--reps N] [--query-reps N] NAME=WORDLIST...
+//   lexfind_bench --library PATH --baseline PATH [--reps N] [--query-reps N] NAME=WORDLIST...
 //
 // For each word list, as JSON on standard output:
 //   load   lx_load of the built library (loaded with dlopen, as a host does) against the literal
-//          build kept in bench/literal_trie.cpp, alternating, medians of --reps runs; and a check
-//          that lexfind's trie equals the literal one node for node.
-//   peak   VmHWM of a fresh child process that loads the list once, for each of the two.
-//   query  each pattern of a fixed mix through lx_find plus reading every result, against a
-//          linear scan of the words with a hand-written matcher that collects pointers to the same
-//          words, and against grep -E with the equivalent expression (whole process).
+//          build kept in tests/literal_trie.cpp and against the baseline library (an earlier
+//          build of lexfind), taking turns, medians of --reps runs; and a check that lexfind's
+//          trie equals the literal one, path by path.
+//   peak   VmHWM of a fresh child process that loads the list once, for each of the three.
+//   query  each pattern of a fixed mix through lx_find plus reading every result, against the
+//          baseline library doing the same, a linear scan of the words with a hand-written
+//          matcher that collects pointers to the same words, and grep -E with the equivalent
+//          expression (whole process).
 // The child mode `--peak lexfind|literal LIBRARY WORDLIST` prints one process's VmHWM.
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -28,10 +30,10 @@
 #include <string>
 #include <vector>
 
-#include "bench/literal_trie.h"
-#include "bench/trie_compare.h"
 #include "index/word_index.h"
 #include "search/pattern_search.h"
+#include "tests/literal_trie.h"
+#include "tests/trie_compare.h"
 
 extern char** environ;
 
@@ -267,6 +269,7 @@ int peak_mode(const std::string& which, const std::string& library, const std::s
 
 int main(int argc, char** argv) {
   std::string library;
+  std::string baseline_library;
   int reps = 5;
   int query_reps = 15;
   std::vector<std::pair<std::string, std::string>> lists;
@@ -275,6 +278,8 @@ int main(int argc, char** argv) {
     if (arg == "--peak" && a + 3 < argc) return peak_mode(argv[a + 1], argv[a + 2], argv[a + 3]);
     if (arg == "--library" && a + 1 < argc) {
       library = argv[++a];
+    } else if (arg == "--baseline" && a + 1 < argc) {
+      baseline_library = argv[++a];
     } else if (arg == "--reps" && a + 1 < argc) {
       reps = std::atoi(argv[++a]);
     } else if (arg == "--query-reps" && a + 1 < argc) {
@@ -282,7 +287,8 @@ int main(int argc, char** argv) {
     } else {
       const std::size_t eq = arg.find('=');
       if (eq == std::string::npos) {
-        std::fprintf(stderr, "usage: lexfind_bench --library PATH [--reps N] NAME=FILE...\n");
+        std::fprintf(stderr,
+                     "usage: lexfind_bench --library PATH --baseline PATH [--reps N] NAME=FILE...\n");
         return 2;
       }
       lists.emplace_back(arg.substr(0, eq), arg.substr(eq + 1));
@@ -292,7 +298,9 @@ int main(int argc, char** argv) {
   const ssize_t self_length = readlink("/proc/self/exe", self, sizeof(self) - 1);
   if (self_length <= 0) return 2;
   self[self_length] = '\0';
+  if (library.empty() || baseline_library.empty()) return 2;
   Library lib = open_library(library);
+  Library baseline = open_library(baseline_library);
 
   std::printf("{\n  \"node_bytes\": %zu, \"literal_node_bytes\": %zu,\n  \"lists\": [\n",
               sizeof(lexfind::TrieNode), sizeof(lexfind_literal::Node));
@@ -306,18 +314,22 @@ int main(int argc, char** argv) {
     // Load in a fresh process each time, as a host loads its list at start-up, alternating which
     // goes first; and, in this process, one load after the other (memory that the process freed
     // a moment ago is cheaper to touch again than fresh memory).
-    std::vector<double> fast_load, literal_load, fast_peaks, literal_peaks;
+    std::vector<double> fast_load, literal_load, baseline_load, fast_peaks, literal_peaks,
+        baseline_peaks;
     for (int r = 0; r < reps; ++r) {
-      for (int turn = 0; turn < 2; ++turn) {
-        const bool lexfind_turn = (turn + r) % 2 == 0;
-        const ChildLoad child = load_in_child(self, lexfind_turn ? "lexfind" : "literal", library, file);
+      for (int turn = 0; turn < 3; ++turn) {
+        const int which = (turn + r) % 3;  // each goes first, second and third in turn
+        const ChildLoad child = load_in_child(self, which == 1 ? "literal" : "lexfind",
+                                              which == 2 ? baseline_library : library, file);
         if (child.seconds < 0) return 1;
-        (lexfind_turn ? fast_load : literal_load).push_back(child.seconds);
-        (lexfind_turn ? fast_peaks : literal_peaks).push_back(static_cast<double>(child.peak_kib));
+        (which == 0 ? fast_load : which == 1 ? literal_load : baseline_load).push_back(child.seconds);
+        (which == 0 ? fast_peaks : which == 1 ? literal_peaks : baseline_peaks)
+            .push_back(static_cast<double>(child.peak_kib));
       }
     }
     const long fast_peak = static_cast<long>(median(fast_peaks));
     const long literal_peak = static_cast<long>(median(literal_peaks));
+    const long baseline_peak = static_cast<long>(median(baseline_peaks));
     std::vector<double> fast_warm, literal_warm;
     for (int r = 0; r < reps; ++r) {
       for (int turn = 0; turn < 2; ++turn) {
@@ -335,25 +347,28 @@ int main(int argc, char** argv) {
         }
       }
     }
-    std::fprintf(stderr, "   load, fresh process: lexfind %.3f s, literal %.3f s (runs:",
-                 median(fast_load), median(literal_load));
-    for (int r = 0; r < reps; ++r) std::fprintf(stderr, " %.3f/%.3f", fast_load[r], literal_load[r]);
+    std::fprintf(stderr, "   load, fresh process: lexfind %.3f s, literal %.3f s, baseline %.3f s (runs:",
+                 median(fast_load), median(literal_load), median(baseline_load));
+    for (int r = 0; r < reps; ++r) {
+      std::fprintf(stderr, " %.3f/%.3f/%.3f", fast_load[r], literal_load[r], baseline_load[r]);
+    }
     std::fprintf(stderr, ")\n   load, one process: lexfind %.3f s, literal %.3f s (runs:",
                  median(fast_warm), median(literal_warm));
     for (int r = 0; r < reps; ++r) std::fprintf(stderr, " %.3f/%.3f", fast_warm[r], literal_warm[r]);
-    std::fprintf(stderr, ")\n   peak: lexfind %ld KiB, literal %ld KiB\n", fast_peak, literal_peak);
+    std::fprintf(stderr, ")\n   peak: lexfind %ld KiB, literal %ld KiB, baseline %ld KiB\n", fast_peak,
+                 literal_peak, baseline_peak);
 
-    // The same trie, node for node. Both stay for the queries: their walks are timed alone too.
+    // The same trie, path by path. Both stay for the queries: their walks are timed alone too.
     lexfind::WordIndex fast;
     lexfind::load_word_list(fast, file.c_str());
     lexfind_literal::Index literal;
     lexfind_literal::load_word_list(literal, file.c_str());
-    const std::string difference = lexfind_bench::trie_difference(fast, literal.nodes);
+    const std::string difference = lexfind_test::trie_difference(fast.trie, literal.nodes);
     const std::size_t node_count = literal.nodes.size();
     std::fprintf(stderr, "   trie: %s\n", difference.empty() ? "identical" : difference.c_str());
 
-    // Queries. lib holds this list now.
-    if (lib.load(file.c_str()) != 1.0) return 1;
+    // Queries. lib and baseline hold this list now.
+    if (lib.load(file.c_str()) != 1.0 || baseline.load(file.c_str()) != 1.0) return 1;
     std::fprintf(stderr, "   huge pages in use: %ld KiB\n",
                  status_kib("/proc/self/smaps_rollup", "AnonHugePages:"));
     std::printf("    {\"name\": \"%s\", \"file\": \"%s\", \"words\": %zu, \"bytes\": %zu, "
@@ -361,11 +376,13 @@ int main(int argc, char** argv) {
                 json_escape(name).c_str(), json_escape(file).c_str(), words.size(), bytes.size(),
                 node_count, difference.empty() ? "true" : "false", json_escape(difference).c_str());
     std::printf("     \"load_lexfind_s\": %.6f, \"load_literal_s\": %.6f, "
-                "\"peak_lexfind_kib\": %ld, \"peak_literal_kib\": %ld,\n",
-                median(fast_load), median(literal_load), fast_peak, literal_peak);
+                "\"peak_lexfind_kib\": %ld, \"peak_literal_kib\": %ld,\n"
+                "     \"load_baseline_s\": %.6f, \"peak_baseline_kib\": %ld,\n",
+                median(fast_load), median(literal_load), fast_peak, literal_peak,
+                median(baseline_load), baseline_peak);
     std::printf("     \"load_runs\": [");
     for (int r = 0; r < reps; ++r) {
-      std::printf("%s[%.6f, %.6f]", r ? ", " : "", fast_load[r], literal_load[r]);
+      std::printf("%s[%.6f, %.6f, %.6f]", r ? ", " : "", fast_load[r], literal_load[r], baseline_load[r]);
     }
     std::printf("],\n     \"load_one_process_lexfind_s\": %.6f, \"load_one_process_literal_s\": %.6f,\n",
                 median(fast_warm), median(literal_warm));
@@ -378,45 +395,53 @@ int main(int argc, char** argv) {
     for (std::size_t q = 0; q < pattern_count; ++q) {
       const std::string pattern = PATTERNS[q];
       const ScanPattern scan = parse(pattern);
-      std::vector<double> fast_time, scan_time, grep_time, walk_time, literal_walk_time;
+      std::vector<double> fast_time, baseline_time, scan_time, grep_time, walk_time, literal_walk_time;
       bool same_ids = true;
       std::size_t fast_count = 0, scan_count = 0;
       std::size_t checksum_fast = 0, checksum_scan = 0;
       std::set<std::string> fast_set, scan_set;
-      for (int r = 0; r < query_reps; ++r) {
-        {
-          const Clock::time_point start = Clock::now();
-          lib.find(pattern.c_str());
-          const std::size_t count = static_cast<std::size_t>(lib.get_result_count());
-          std::size_t sum = 0;
-          for (std::size_t i = 0; i < count; ++i) sum += std::strlen(lib.get_result(static_cast<double>(i)));
-          fast_time.push_back(seconds_since(start));
-          fast_count = count;
-          checksum_fast = sum;
+      // Each library's turn comes right after a scan, whose pass over the words leaves the
+      // caches as other work of a host would.
+      auto run_scan = [&](int r) {
+        const Clock::time_point start = Clock::now();
+        std::vector<const char*> found;
+        for (const std::string& word : words) {
+          if (scan_match(word, scan)) found.push_back(word.c_str());
         }
+        std::size_t sum = 0;
+        for (const char* word : found) sum += std::strlen(word);
+        scan_time.push_back(seconds_since(start));
+        scan_count = found.size();
+        checksum_scan = sum;
+        if (r == 0) scan_set.insert(found.begin(), found.end());
+      };
+      // lx_find and reading every result: the time, the count and the bytes read.
+      auto run_library = [&](const Library& library, std::vector<double>& times,
+                             std::size_t& count, std::size_t& sum) {
+        const Clock::time_point start = Clock::now();
+        library.find(pattern.c_str());
+        count = static_cast<std::size_t>(library.get_result_count());
+        sum = 0;
+        for (std::size_t i = 0; i < count; ++i) sum += std::strlen(library.get_result(static_cast<double>(i)));
+        times.push_back(seconds_since(start));
+      };
+      for (int r = 0; r < query_reps; ++r) {
+        run_scan(r);
+        run_library(lib, fast_time, fast_count, checksum_fast);
+        run_scan(r);
+        std::size_t baseline_count = 0, baseline_sum = 0;
+        run_library(baseline, baseline_time, baseline_count, baseline_sum);
+        if (baseline_count != fast_count || baseline_sum != checksum_fast) same_ids = false;
         {
           // The walks alone, up to word indices: this build's and the first version's.
           const Clock::time_point start = Clock::now();
-          const std::vector<lexfind::WordId> ids = lexfind::search_word_ids(fast, pattern);
+          const std::vector<lexfind::WordId> ids = lexfind::search_pattern(fast, pattern);
           walk_time.push_back(seconds_since(start));
           const Clock::time_point literal_start = Clock::now();
           const std::vector<std::uint32_t> literal_ids =
               lexfind_literal::search_ids(literal.nodes, pattern);
           literal_walk_time.push_back(seconds_since(literal_start));
           if (ids != literal_ids) same_ids = false;
-        }
-        {
-          const Clock::time_point start = Clock::now();
-          std::vector<const char*> found;
-          for (const std::string& word : words) {
-            if (scan_match(word, scan)) found.push_back(word.c_str());
-          }
-          std::size_t sum = 0;
-          for (const char* word : found) sum += std::strlen(word);
-          scan_time.push_back(seconds_since(start));
-          scan_count = found.size();
-          checksum_scan = sum;
-          if (r == 0) scan_set.insert(found.begin(), found.end());
         }
       }
       for (std::size_t i = 0; i < fast_count; ++i) fast_set.insert(lib.get_result(static_cast<double>(i)));
@@ -429,18 +454,20 @@ int main(int argc, char** argv) {
       (void)checksum_scan;
       std::fprintf(stderr,
                    "   %-10s %7zu results  lexfind %9.1f us (walk %9.1f, first version's walk "
-                   "%9.1f)  scan %9.1f us  grep %9.1f us%s%s\n",
+                   "%9.1f)  baseline %9.1f us  scan %9.1f us  grep %9.1f us%s%s\n",
                    pattern.c_str(), fast_count, median(fast_time) * 1e6, median(walk_time) * 1e6,
+                   median(baseline_time) * 1e6,
                    median(literal_walk_time) * 1e6, median(scan_time) * 1e6,
                    median(grep_time) * 1e6, same ? "" : "  DIFFERENT WORDS",
                    same_ids ? "" : "  DIFFERENT WALK");
       std::printf("       {\"pattern\": \"%s\", \"grep\": \"%s\", \"results\": %zu, \"scan_results\": %zu, "
                   "\"grep_lines\": %ld, \"same_words\": %s, \"lexfind_s\": %.9f, \"scan_s\": %.9f, "
-                  "\"grep_s\": %.9f, \"walk_s\": %.9f, \"literal_walk_s\": %.9f, \"same_walk\": %s}%s\n",
+                  "\"grep_s\": %.9f, \"walk_s\": %.9f, \"literal_walk_s\": %.9f, \"baseline_s\": %.9f, "
+                  "\"same_walk\": %s}%s\n",
                   json_escape(pattern).c_str(), json_escape(expression).c_str(), fast_count,
                   scan_count, grep_lines, same ? "true" : "false", median(fast_time),
                   median(scan_time), median(grep_time), median(walk_time),
-                  median(literal_walk_time), same_ids ? "true" : "false",
+                  median(literal_walk_time), median(baseline_time), same_ids ? "true" : "false",
                   q + 1 < pattern_count ? "," : "");
     }
     std::printf("     ]}%s\n", l + 1 < lists.size() ? "," : "");

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Turns the JSON of bench/lexfind_bench into docs/benchmarks.md and docs/benchmarks.png.
 
-    report.py BENCH_JSON DOCS_DIR --node-64 "N M" --node-32 "N M" --command ... --commit ...
+    report.py BENCH_JSON DOCS_DIR --baseline COMMIT --x86-insane TEXT --command ... --commit ...
 """
 import argparse
 import json
@@ -12,10 +12,12 @@ import matplotlib
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
 
-LOAD_TARGET = 0.2     # lexfind's load time at most this share of the literal build's
-SMALL_SHARE = 0.01    # patterns listing less than this share of the list ...
-SMALL_SPEEDUP = 50    # ... must beat the scan at least this many times
-LARGE_SLOWDOWN = 3    # the others may take at most this many times the scan's time
+LOAD_TARGET = 0.1    # a load in a fresh process: at most this share of the literal build's time
+PEAK_TARGET = 0.25   # its peak memory: at most this share of the literal build's
+EXACT_SHARE = 0.01   # a pattern without "*" that lists less than this share of the list ...
+EXACT_SPEEDUP = 200  # ... at least this many times faster than the scan
+PREFIX_SPEEDUP = 15  # inter*: at least this many times faster than the scan
+EVERY_SLOWDOWN = 2.5  # "*": at most this many times the scan's time
 
 
 def fmt_time(seconds):
@@ -30,23 +32,31 @@ def mib(kib):
     return kib / 1024.0
 
 
-def query_verdict(q, words):
-    share = q["results"] / words if words else 0
-    if share < SMALL_SHARE:
-        speedup = q["scan_s"] / q["lexfind_s"] if q["lexfind_s"] > 0 else float("inf")
-        ok = speedup >= SMALL_SPEEDUP
-        return share, f"≥ {SMALL_SPEEDUP}x faster", ok
-    ratio = q["lexfind_s"] / q["scan_s"] if q["scan_s"] > 0 else float("inf")
-    ok = ratio <= LARGE_SLOWDOWN
-    return share, f"≤ {LARGE_SLOWDOWN}x scan time", ok
+def scan_target(q, words):
+    """(target text, met) of a pattern against the scan."""
+    pattern, scan, lexfind = q["pattern"], q["scan_s"], q["lexfind_s"]
+    if pattern == "*":
+        return f"≤ {EVERY_SLOWDOWN}x the scan's time", lexfind <= EVERY_SLOWDOWN * scan
+    if pattern == "inter*":
+        return f"≥ {PREFIX_SPEEDUP}x faster", scan >= PREFIX_SPEEDUP * lexfind
+    if "*" not in pattern and q["results"] < EXACT_SHARE * words:
+        return f"≥ {EXACT_SPEEDUP}x faster", scan >= EXACT_SPEEDUP * lexfind
+    return "≤ the scan's time", lexfind <= scan
+
+
+def against(a, b):
+    """a's time against b's, as the reader wants it: "12.3x faster" or "1.40x the time"."""
+    if a <= 0 or b <= 0:
+        return "–"
+    return f"{b / a:.1f}x faster" if a < b else f"{a / b:.2f}x the time"
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("bench_json")
     parser.add_argument("docs")
-    parser.add_argument("--node-64", default="n/a n/a")
-    parser.add_argument("--node-32", default="n/a n/a")
+    parser.add_argument("--baseline", default="unknown")
+    parser.add_argument("--x86-insane", default="not run")
     parser.add_argument("--command", default="scripts/bench")
     parser.add_argument("--commit", default="unknown")
     parser.add_argument("--compiler", default="unknown")
@@ -59,8 +69,6 @@ def main():
         data = json.load(f)
     lists = data["lists"]
     os.makedirs(args.docs, exist_ok=True)
-    node64, ref64 = (args.node_64.split() + ["n/a", "n/a"])[:2]
-    node32, ref32 = (args.node_32.split() + ["n/a", "n/a"])[:2]
 
     out = []
     out.append("# Benchmarks")
@@ -71,6 +79,8 @@ def main():
     out.append("")
     out.append(f"- Command: `{args.command}`")
     out.append(f"- Commit: {args.commit}")
+    out.append(f"- Baseline: lexfind at commit {args.baseline} (140-byte nodes numbered in "
+               "creation order, results copied into the result list), built by the same script")
     out.append(f"- Machine: {args.machine}; transparent huge pages: `{args.thp}`")
     out.append(f"- Compiler: {args.compiler}, CMake Release build (-O3)")
     out.append(f"- grep: {args.grep}, run with LC_ALL=C")
@@ -78,93 +88,84 @@ def main():
     out.append("## Load")
     out.append("")
     out.append("`lx_load` of the built shared library (loaded with dlopen) against the literal "
-               "build kept in `bench/literal_trie.cpp` (node array grown by push_back without "
-               "reserve, every key walked from the root, one std::vector of entries per node). "
-               "Fresh process: each load runs in a child process of its own, as a host loads its "
-               "list at start-up, lexfind and the literal build taking turns to go first. One "
-               "process: the same loads one after the other in the benchmark's own process. "
-               "Peak: VmHWM of the fresh process that loads the list once (the process itself "
-               "included), median over the runs. Trie: lexfind's trie compared with the literal "
-               "one node for node (node count, edges, marks, children, entries and their order).")
+               "build kept in `tests/literal_trie.cpp` (node array grown by push_back without "
+               "reserve, every key walked from the root, 26 child slots and one std::vector of "
+               "entries per node) and against the baseline library. Each load runs in a fresh "
+               "child process of its own, as a host loads its list at start-up, the three taking "
+               "turns to go first. Peak: VmHWM of that process (the process itself included). "
+               "Same trie: lexfind's trie compared with the literal one path by path (every "
+               "node's letters, edges, marks and entries in order) and checked to be in level "
+               f"order. Targets: load at most {LOAD_TARGET}x the literal build's time, peak at "
+               f"most {PEAK_TARGET}x its peak.")
     out.append("")
-    out.append("| Word list | Words | Bytes | Nodes | lexfind, fresh process | literal, fresh "
-               f"process | ratio (target ≤ {LOAD_TARGET}) | lexfind, one process | literal, one "
-               "process | ratio | peak lexfind | peak literal | bytes/word lexfind | "
-               "bytes/word literal | same trie |")
-    out.append("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|")
+    out.append("| Word list | Words | Nodes | lexfind | literal | ratio | baseline | "
+               "peak lexfind | peak literal | ratio | peak baseline | bytes/word | same trie |")
+    out.append("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|")
     for l in lists:
         ratio = l["load_lexfind_s"] / l["load_literal_s"]
-        warm = l["load_one_process_lexfind_s"] / l["load_one_process_literal_s"]
+        peak = l["peak_lexfind_kib"] / l["peak_literal_kib"]
         out.append(
-            f"| {l['name']} | {l['words']:,} | {l['bytes']:,} | {l['nodes']:,} | "
+            f"| {l['name']} | {l['words']:,} | {l['nodes']:,} | "
             f"{fmt_time(l['load_lexfind_s'])} | {fmt_time(l['load_literal_s'])} | "
             f"{ratio:.3f} {'✓' if ratio <= LOAD_TARGET else '✗'} | "
-            f"{fmt_time(l['load_one_process_lexfind_s'])} | "
-            f"{fmt_time(l['load_one_process_literal_s'])} | "
-            f"{warm:.3f} {'✓' if warm <= LOAD_TARGET else '✗'} | "
+            f"{fmt_time(l['load_baseline_s'])} | "
             f"{mib(l['peak_lexfind_kib']):.0f} MiB | {mib(l['peak_literal_kib']):.0f} MiB | "
+            f"{peak:.3f} {'✓' if peak <= PEAK_TARGET else '✗'} | "
+            f"{mib(l['peak_baseline_kib']):.0f} MiB | "
             f"{l['peak_lexfind_kib'] * 1024 / l['words']:.0f} | "
-            f"{l['peak_literal_kib'] * 1024 / l['words']:.0f} | "
             f"{'yes' if l['trie_identical'] else 'NO: ' + l['trie_difference']} |")
     out.append("")
-    out.append("Every run, lexfind / literal. Most of a load of a few hundred megabytes is the "
-               "first touch of fresh memory (kernel time zeroing pages, `clear_page` in a "
-               "profile). On this virtual machine lexfind's runs fall into two kinds: fast when "
-               "the run just before was lexfind's, whose freed huge pages are taken up again, "
-               "and two to three times slower when it was the literal build's; the literal "
-               "build's runs hardly change. The medians mix both kinds.")
+    out.append("Every run, lexfind / literal / baseline, in seconds:")
     out.append("")
     for l in lists:
-        fresh = ", ".join(f"{a:.2f} / {b:.2f}" for a, b in l.get("load_runs", []))
-        one = ", ".join(f"{a:.2f} / {b:.2f}" for a, b in l.get("load_one_process_runs", []))
-        out.append(f"- {l['name']}: fresh process {fresh} s; one process {one} s")
+        runs = ", ".join(" / ".join(f"{t:.2f}" for t in run) for run in l.get("load_runs", []))
+        out.append(f"- {l['name']}: {runs}")
     out.append("")
-    out.append(f"`sizeof(TrieNode)`: {node64} bytes on x86-64, {node32} bytes on 32-bit x86 "
-               f"(`-m32`); `sizeof(WordRef)`: {ref64} and {ref32}. The literal build's node is "
-               f"{data['literal_node_bytes']} bytes on x86-64 (its entries are a "
-               "std::vector of their own).")
+    out.append(f"32-bit: wamerican-insane in the `-m32` build's command-line host under "
+               f"`qemu-i386 -R 2G` (2 GiB of address space for the whole process): "
+               f"{args.x86_insane}")
+    out.append("")
+    out.append(f"`sizeof(TrieNode)`: {data['node_bytes']} bytes (32-bit and 64-bit builds "
+               "alike); an entry is a 4-byte word index. The literal build's node is "
+               f"{data['literal_node_bytes']} bytes on x86-64, and its entries a std::vector of "
+               "their own.")
     out.append("")
     out.append("## Queries")
     out.append("")
     out.append("Each pattern timed through `lx_find` plus `lx_get_result` and `strlen` of every "
-               "result, against a linear scan of the words with a hand-written matcher that "
-               "collects pointers to the matching words and reads them the same way (the code a "
-               "host would otherwise write), and against `grep -E` with the equivalent expression "
-               "on the same file, output to /dev/null; grep's time is the whole process (start, "
-               "read, match, exit). The repetitions of lexfind and of the scan alternate, so each "
-               "starts with caches that the other has just filled: the figures are for cold "
-               "caches, as in a host that does other work between two queries. `walk`: the trie "
-               "walk alone, up to word indices, before any string is copied "
-               "(`search_word_ids`, linked in); `first version's walk`: the same walk as first "
-               "written (no prefetching, a 26-way test per node, entries in a vector per node), "
-               "on the literal build's trie. `ns/result`: lexfind's time divided by the results. "
-               "`same words`: lexfind lists the same set of words as the scan (lexfind may list "
-               "a word more than once, e.g. at two places of `*a*`; the scan lists it once), and "
-               "both walks give the same word indices in the same order. Targets: a pattern that lists under 1% of the list at least "
-               f"{SMALL_SPEEDUP} times faster than the scan; one that lists 1% or more at most "
-               f"{LARGE_SLOWDOWN} times the scan's time.")
+               "result; the same through the baseline library; against a linear scan of the "
+               "words with a hand-written matcher that collects pointers to the matching words "
+               "and reads them the same way (the code a host would otherwise write), and against "
+               "`grep -E` with the equivalent expression on the same file, output to /dev/null "
+               "(grep's time is the whole process). The repetitions alternate, so each starts "
+               "with caches that the others have just filled: the figures are for cold caches, "
+               "as in a host that does other work between two queries. `walk`: the search alone, "
+               "up to word indices (`search_pattern`, linked in); `first version's walk`: the "
+               "walk as first written, on the literal build's trie. `same`: lexfind lists the "
+               "same set of words as the scan (lexfind may list a word more than once, e.g. at "
+               "two places of `*a*`), the same count and text as the baseline, and the walk the "
+               "same word indices in the same order as the first version's. Targets against the "
+               f"scan: `*` at most {EVERY_SLOWDOWN}x its time, `inter*` at least "
+               f"{PREFIX_SPEEDUP}x faster, a pattern without `*` that lists under "
+               f"{EXACT_SHARE:.0%} of the list at least {EXACT_SPEEDUP}x faster, every other "
+               "pattern at most its time; and no pattern slower than the baseline.")
     for l in lists:
         out.append("")
         out.append(f"### {l['name']} ({l['words']:,} words)")
         out.append("")
-        out.append("| Pattern | grep -E | Results | Share | lexfind | ns/result | walk | "
-                   "first version's walk | scan | grep (process) | lexfind against the scan | "
-                   "target | met | same words |")
-        out.append("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|---|---|")
+        out.append("| Pattern | Results | lexfind | walk | baseline | lexfind against the "
+                   "baseline | first version's walk | scan | grep (process) | lexfind against "
+                   "the scan | target | met | same |")
+        out.append("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|---|---|")
         for q in l["queries"]:
-            share, target, ok = query_verdict(q, l["words"])
-            per_result = (f"{q['lexfind_s'] * 1e9 / q['results']:.0f}"
-                          if q["results"] else "–")
-            if share < SMALL_SHARE:
-                versus = f"{q['scan_s'] / q['lexfind_s']:.1f}x faster"
-            else:
-                versus = f"{q['lexfind_s'] / q['scan_s']:.2f}x the scan's time"
-            expression = q["grep"].replace("|", "\\|")
+            target, ok = scan_target(q, l["words"])
+            not_slower = q["lexfind_s"] <= q["baseline_s"]
             out.append(
-                f"| `{q['pattern']}` | `{expression}` | {q['results']:,} | {share * 100:.2f}% | "
-                f"{fmt_time(q['lexfind_s'])} | {per_result} | {fmt_time(q['walk_s'])} | "
+                f"| `{q['pattern']}` | {q['results']:,} | {fmt_time(q['lexfind_s'])} | "
+                f"{fmt_time(q['walk_s'])} | {fmt_time(q['baseline_s'])} | "
+                f"{against(q['lexfind_s'], q['baseline_s'])} {'✓' if not_slower else '✗'} | "
                 f"{fmt_time(q['literal_walk_s'])} | {fmt_time(q['scan_s'])} | "
-                f"{fmt_time(q['grep_s'])} | {versus} | {target} | "
+                f"{fmt_time(q['grep_s'])} | {against(q['lexfind_s'], q['scan_s'])} | {target} | "
                 f"{'✓' if ok else '✗'} | "
                 f"{'yes' if q['same_words'] and q['same_walk'] else 'NO'} |")
     out.append("")
@@ -176,27 +177,26 @@ def main():
     # The chart: load per list, then query times per list (log scale).
     fig, axes = plt.subplots(1, 1 + len(lists), figsize=(6 + 7 * len(lists), 5.5))
     ax = axes[0]
-    names = [l["name"] for l in lists]
     xs = range(len(lists))
-    width = 0.38
-    ax.bar([x - width / 2 for x in xs], [l["load_lexfind_s"] for l in lists], width,
-           label="lexfind lx_load")
-    ax.bar([x + width / 2 for x in xs], [l["load_literal_s"] for l in lists], width,
-           label="literal build")
+    width = 0.27
+    for offset, key, label in ((-width, "load_lexfind_s", "lexfind"),
+                               (0, "load_baseline_s", "baseline"),
+                               (width, "load_literal_s", "literal build")):
+        ax.bar([x + offset for x in xs], [l[key] for l in lists], width, label=label)
     ax.set_xticks(list(xs))
-    ax.set_xticklabels(names, rotation=15)
+    ax.set_xticklabels([l["name"] for l in lists], rotation=15)
     ax.set_ylabel("seconds")
     ax.set_title("Load in a fresh process (median)")
     ax.legend()
     for ax, l in zip(axes[1:], lists):
         patterns = [q["pattern"] for q in l["queries"]]
         xs = range(len(patterns))
-        w = 0.27
-        ax.bar([x - w for x in xs], [q["lexfind_s"] * 1e3 for q in l["queries"]], w,
-               label="lexfind")
-        ax.bar(list(xs), [q["scan_s"] * 1e3 for q in l["queries"]], w, label="linear scan")
-        ax.bar([x + w for x in xs], [q["grep_s"] * 1e3 for q in l["queries"]], w,
-               label="grep -E (process)")
+        w = 0.2
+        for offset, key, label in ((-1.5 * w, "lexfind_s", "lexfind"),
+                                   (-0.5 * w, "baseline_s", "baseline"),
+                                   (0.5 * w, "scan_s", "linear scan"),
+                                   (1.5 * w, "grep_s", "grep -E (process)")):
+            ax.bar([x + offset for x in xs], [q[key] * 1e3 for q in l["queries"]], w, label=label)
         ax.set_yscale("log")
         ax.set_xticks(list(xs))
         ax.set_xticklabels(patterns, rotation=45, ha="right")

@@ -1,6 +1,7 @@
 #include "search/pattern_search.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace lexfind {
 
@@ -50,29 +51,44 @@ void step_letter(const SuffixTrie& trie, const Frontier& frontier, int x, EdgeMa
   }
 }
 
-// Appends the entries of one depth's frontier: whole-word entries only when `min_mark` is
-// MARK_WORD. A word is in one depth's entries once at most, so only the first word of a depth
-// can repeat the last one collected.
-void collect_depth(const SuffixTrie& trie, const Frontier& frontier, EdgeMark min_mark,
-                   std::vector<WordId>& collected) {
+// The entries below `frontier`, depth by depth (only its own depth without a trailing star),
+// handed to `take` as slices of an entry array: whole-word entries only when `min_mark` is
+// MARK_WORD. A word is in one depth's entries once at most, so only the first word of a depth can
+// repeat the last one taken, and is then left out.
+template <class Take>
+void collect(const SuffixTrie& trie, Frontier frontier, EdgeMark min_mark, bool trailing_star,
+             Take take) {
   const bool whole_words = min_mark == MARK_WORD;
   const WordId* const pool = whole_words ? trie.word_entries.data() : trie.entries.data();
-  const std::size_t depth_begin = collected.size();
-  for (const Run& run : frontier) {
-    const TrieNode& first = trie.nodes[run.begin];
-    const TrieNode& last = trie.nodes[run.end];
-    const WordId* begin = pool + (whole_words ? first.first_word_entry : first.first_entry);
-    const WordId* const end = pool + (whole_words ? last.first_word_entry : last.first_entry);
-    if (begin == end) continue;
-    if (collected.size() == depth_begin && depth_begin > 0 && collected.back() == *begin) ++begin;
-    collected.insert(collected.end(), begin, end);
+  bool any = false;
+  WordId last = 0;
+  Frontier next;
+  while (!frontier.empty()) {
+    bool first_of_depth = true;
+    for (const Run& run : frontier) {
+      const TrieNode& first = trie.nodes[run.begin];
+      const TrieNode& end_node = trie.nodes[run.end];
+      const WordId* begin = pool + (whole_words ? first.first_word_entry : first.first_entry);
+      const WordId* const end = pool + (whole_words ? end_node.first_word_entry : end_node.first_entry);
+      if (begin == end) continue;
+      if (first_of_depth && any && *begin == last) ++begin;
+      first_of_depth = false;
+      any = true;
+      last = end[-1];
+      if (begin != end) take(begin, end);
+    }
+    if (!trailing_star) break;
+    step_any_letter(trie, frontier, next);
+    frontier.swap(next);
   }
 }
 
 }  // namespace
 
-std::vector<WordId> search_pattern(const WordIndex& index, const std::string& pattern) {
-  std::vector<WordId> collected;
+std::vector<WordId> search_pattern(const WordIndex& index, const std::string& pattern,
+                                   std::vector<WordId> storage) {
+  std::vector<WordId> collected = std::move(storage);
+  collected.clear();
   const SuffixTrie& trie = index.trie;
   if (trie.empty()) return collected;  // nothing loaded yet
 
@@ -112,12 +128,14 @@ std::vector<WordId> search_pattern(const WordIndex& index, const std::string& pa
   // does, rather than every suffix of every word.
   if (leading_star && trailing_star && !stepped) min_mark = MARK_WORD;
 
-  while (!frontier.empty()) {
-    collect_depth(trie, frontier, min_mark, collected);
-    if (!trailing_star) break;
-    step_any_letter(trie, frontier, next);
-    frontier.swap(next);
-  }
+  // Counted first, so that the list is allocated once, at its size: fresh memory is dear.
+  std::size_t count = 0;
+  collect(trie, frontier, min_mark, trailing_star,
+          [&count](const WordId* begin, const WordId* end) { count += static_cast<std::size_t>(end - begin); });
+  collected.reserve(count);
+  collect(trie, frontier, min_mark, trailing_star, [&collected](const WordId* begin, const WordId* end) {
+    collected.insert(collected.end(), begin, end);
+  });
   return collected;
 }
 

@@ -36,8 +36,11 @@
 namespace lexfind {
 
 // The words that `pattern` lists from `index`, as word positions in result order, repeats next to
-// each other already dropped; nothing when no word list has been loaded. Changes nothing; may
-// raise std::bad_alloc. What it holds is bounded by the trie's entries, which the load paid for.
-std::vector<WordId> search_pattern(const WordIndex& index, const std::string& pattern);
+// each other already dropped; nothing when no word list has been loaded. The list is counted
+// first and allocated once, in `storage` where that has room (its contents are dropped).
+// Changes nothing; may raise std::bad_alloc. What it holds is bounded by the trie's entries,
+// which the load paid for.
+std::vector<WordId> search_pattern(const WordIndex& index, const std::string& pattern,
+                                   std::vector<WordId> storage = {});
 
 }  // namespace lexfind

@@ -1,0 +1,45 @@
+#include "api/result_list.h"
+
+#include <utility>
+
+namespace lexfind {
+
+namespace {
+
+inline void prefetch(const void* address) {
+#if defined(__GNUC__)
+  __builtin_prefetch(address);
+#else
+  (void)address;
+#endif
+}
+
+// How far ahead the pass asks for a word's start, and then for its text: the words of a result
+// list lie all over the buffer, and these reads overlap instead of waiting one after the other.
+constexpr std::size_t START_AHEAD = 16;
+constexpr std::size_t TEXT_AHEAD = 8;
+
+}  // namespace
+
+ResultList::ResultList(std::shared_ptr<const WordText> words, std::vector<WordId> listed)
+    : words_(std::move(words)), listed_(std::move(listed)) {
+  const std::size_t count = listed_.size();
+  if (count == 0) return;
+  const char* const bytes = words_->bytes.get();
+  const std::uint32_t* const starts = words_->starts.data();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + START_AHEAD < count) prefetch(starts + listed_[i + START_AHEAD]);
+    if (i + TEXT_AHEAD < count) prefetch(bytes + starts[listed_[i + TEXT_AHEAD]]);
+  }
+}
+
+void ResultList::replace_with(ResultList& fresh) noexcept {
+  words_.swap(fresh.words_);
+  listed_.swap(fresh.listed_);
+  fresh.words_.reset();
+  spare_.swap(fresh.listed_);
+  spare_.clear();
+  fresh.listed_.clear();
+}
+
+}  // namespace lexfind
