@@ -5,6 +5,11 @@
 //
 // Prints each pattern's results in order, one per line (with --count, only how many); with no
 // pattern, reads patterns one per line from standard input. Timings go to standard error.
+//
+// Without --words it searches the sample word list: words-sample.txt beside the program (in the
+// package), else, run from a build tree, data/words-sample.txt of the clone, which CMake names
+// by its path from the build folder (LEXFIND_SAMPLE_WORDS_FROM_BUILD), so that nothing depends on
+// where the clone or the package lies.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -14,10 +19,6 @@
 #include <iostream>
 #include <string>
 #include <vector>
-
-#ifndef LEXFIND_SAMPLE_WORDS
-#define LEXFIND_SAMPLE_WORDS "data/words-sample.txt"
-#endif
 
 namespace {
 
@@ -29,7 +30,7 @@ struct Library {
 };
 
 struct Options {
-  std::string words = LEXFIND_SAMPLE_WORDS;
+  std::string words;  // empty: the sample word list
   bool count_only = false;
   std::vector<std::string> patterns;
 };
@@ -47,6 +48,22 @@ std::string own_folder() {
   std::string self(path.data(), static_cast<std::size_t>(length));
   const std::size_t slash = self.rfind('/');
   return slash == std::string::npos ? "." : self.substr(0, slash);
+}
+
+// The sample word list's path, or "" with a message when there is none.
+std::string sample_words() {
+  const std::string folder = own_folder();
+  std::vector<std::string> places = {folder + "/words-sample.txt"};
+#ifdef LEXFIND_SAMPLE_WORDS_FROM_BUILD
+  places.push_back(folder + "/" + LEXFIND_SAMPLE_WORDS_FROM_BUILD);
+#endif
+  for (const std::string& path : places) {
+    if (access(path.c_str(), R_OK) == 0) return path;
+  }
+  std::cerr << "lexfind: no sample word list (looked for";
+  for (const std::string& path : places) std::cerr << " " << path;
+  std::cerr << "); give one with --words FILE\n";
+  return "";
 }
 
 bool open_library(Library& lib) {
@@ -110,6 +127,8 @@ void run_pattern(const Library& lib, const Options& options, const std::string& 
 int main(int argc, char** argv) {
   Options options;
   if (!parse_options(argc, argv, options)) return usage();
+  if (options.words.empty()) options.words = sample_words();
+  if (options.words.empty()) return 1;
   Library lib;
   if (!open_library(lib)) return 1;
 

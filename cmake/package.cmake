@@ -1,4 +1,6 @@
-# cmake/package.cmake: gathers the four builds under build/ into dist/lexfind-<version>.zip.
+# cmake/package.cmake: gathers the four builds under build/ into dist/lexfind-<version>.zip, with
+# the header, the docs, the host samples, and beside each command-line host the sample word list
+# it searches without --words, with the list's copyright notice.
 #   cmake -DROOT=<source folder> -DVERSION=<version> -P cmake/package.cmake
 # The dist target of the native build runs it; scripts/package makes the builds first.
 set(name lexfind-${VERSION})
@@ -11,10 +13,18 @@ set(contents
   "windows-x64|build/win-x64/lexfind.dll"
   "linux-x64|build/linux-x64/liblexfind.so"
   "linux-x64|build/linux-x64/lexfind"
+  "linux-x64|data/words-sample.txt"
+  "linux-x64|data/words-sample.COPYRIGHT"
   "linux-x86|build/linux-x86/liblexfind.so"
   "linux-x86|build/linux-x86/lexfind"
+  "linux-x86|data/words-sample.txt"
+  "linux-x86|data/words-sample.COPYRIGHT"
   "include|api/lexfind.h"
   "docs|docs/host-integration.md"
+  "examples/c|examples/c/lexfind_host.c"
+  "examples/csharp|examples/csharp/LexfindHost.cs"
+  "examples/python|examples/python/lexfind.py"
+  "examples/lua|examples/lua/lexfind_host.lua"
   ".|README.md")
 
 file(REMOVE_RECURSE ${stage_root})

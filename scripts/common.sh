@@ -39,3 +39,7 @@ VALGRIND_PACKAGES="$TEST_PACKAGES valgrind"
 LINUX_X86_PACKAGES="g++-multilib qemu-user googletest"
 WIN_X86_PACKAGES="g++-mingw-w64-i686 googletest"
 WIN_X64_PACKAGES="g++-mingw-w64-x86-64 wine64 googletest"
+
+# The host samples in examples/ (scripts/test-samples): a C compiler for Linux and 32-bit Windows,
+# mono for C#, Debian's python3 for ctypes, LuaJIT, and wamerican for a real word list.
+SAMPLE_PACKAGES="$BUILD_PACKAGES gcc-mingw-w64-i686-win32 mono-mcs mono-runtime python3 luajit wamerican"

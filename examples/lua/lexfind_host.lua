@@ -1,0 +1,49 @@
+-- lexfind_host.lua: lexfind from LuaJIT through its FFI.
+--
+--   luajit lexfind_host.lua WORDS PATTERN...
+--
+-- Loads the word list WORDS, runs each PATTERN and prints its results, one per line, as the
+-- command-line host `lexfind --words WORDS PATTERN...` does. The library is the file named by the
+-- environment variable LEXFIND_LIBRARY, else lexfind.dll (Windows) or ./liblexfind.so.
+-- scripts/test-samples checks its output against the command-line host's.
+local ffi = require("ffi")
+
+-- The declarations to copy. Numbers are double (an int or a float here reads the wrong register),
+-- strings const char*. No calling convention is named: the FFI's default is cdecl, the library's.
+ffi.cdef [[
+double lx_load(const char* path);
+double lx_find(const char* pattern);
+double lx_get_result_count(void);
+const char* lx_get_result(double index);
+]]
+
+local default_library = ffi.os == "Windows" and "lexfind.dll" or "./liblexfind.so"
+local library = os.getenv("LEXFIND_LIBRARY")
+if library == nil or library == "" then library = default_library end
+local lx = ffi.load(library)
+
+-- The words a pattern lists, as Lua strings. ffi.string copies each word: the library's pointer
+-- stays valid only until the next lx_find, and a cdata pointer kept past it reads freed memory.
+local function find(pattern)
+  local words = {}
+  if lx.lx_find(pattern) ~= 1 then error("lexfind: out of memory running " .. pattern) end
+  local count = lx.lx_get_result_count()
+  for i = 0, count - 1 do
+    words[#words + 1] = ffi.string(lx.lx_get_result(i))
+  end
+  return words
+end
+
+if #arg < 2 then
+  io.stderr:write("usage: luajit lexfind_host.lua WORDS PATTERN...\n")
+  os.exit(2)
+end
+if lx.lx_load(arg[1]) ~= 1 then
+  io.stderr:write("lexfind_host.lua: cannot read the word list " .. arg[1] .. "\n")
+  os.exit(1)
+end
+for n = 2, #arg do
+  for _, word in ipairs(find(arg[n])) do
+    io.write(word, "\n")
+  end
+end
