@@ -2,17 +2,11 @@
 
 #include <utility>
 
+#include "index/prefetch.h"
+
 namespace lexfind {
 
 namespace {
-
-inline void prefetch(const void* address) {
-#if defined(__GNUC__)
-  __builtin_prefetch(address);
-#else
-  (void)address;
-#endif
-}
 
 // How far ahead the pass asks for a word's start, and then for its text: the words of a result
 // list lie all over the buffer, and these reads overlap instead of waiting one after the other.

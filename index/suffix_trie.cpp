@@ -7,11 +7,16 @@
 
 #include <string_view>
 
+#include "index/prefetch.h"
 #include "index/trie_shape.h"
 
 namespace lexfind {
 
 namespace {
+
+// How many rounds ahead the loops below ask for what they will read: the queue, the keys and the
+// renumbering all know their addresses in advance.
+constexpr std::size_t AHEAD = 16;
 
 // Node k of the level order is shape node order[k]; its children are the next ones the queue
 // hands out, so each node's first child is the queue's length when the node is reached.
@@ -22,6 +27,8 @@ void lay_out_nodes(const TrieShape& shape, SuffixTrie& trie, std::vector<NodeInd
   reserve_charged(trie.nodes, count + std::uint64_t{1}, allowance);
   order.push_back(0);
   for (std::size_t k = 0; k < count; ++k) {
+    if (k + AHEAD < order.size()) prefetch(&shape.nodes[order[k + AHEAD]]);
+    if (k + AHEAD / 2 < order.size()) prefetch(shape.children(shape.nodes[order[k + AHEAD / 2]]));
     const ShapeNode& node = shape.nodes[order[k]];
     trie.nodes.push_back(TrieNode{node.edges, node.word_edges, static_cast<NodeIndex>(order.size()), 0, 0});
     const NodeIndex* children = shape.children(node);
@@ -51,7 +58,9 @@ void file_entries(const WordText& words, const std::vector<NodeIndex>& key_nodes
                   LoadAllowance& allowance) {
   std::vector<TrieNode>& nodes = trie.nodes;
   std::uint64_t word_keys = 0;
+  const std::size_t key_count = key_nodes.size();
   for_each_key(words, [&](std::size_t key, WordId, bool whole) {
+    if (key + AHEAD < key_count) prefetch(&nodes[key_nodes[key + AHEAD]]);
     TrieNode& node = nodes[key_nodes[key]];
     ++node.first_entry;
     if (whole) {
@@ -72,6 +81,7 @@ void file_entries(const WordText& words, const std::vector<NodeIndex>& key_nodes
   trie.word_entries.resize(static_cast<std::size_t>(word_keys));
   trie.entries.resize(key_nodes.size());
   for_each_key(words, [&](std::size_t key, WordId word, bool whole) {
+    if (key + AHEAD < key_count) prefetch(&nodes[key_nodes[key + AHEAD]]);
     TrieNode& node = nodes[key_nodes[key]];
     if (whole) trie.word_entries[node.first_word_entry++] = word;
     trie.entries[node.first_entry++] = word;
@@ -98,9 +108,16 @@ SuffixTrie build_trie(const WordText& words, LoadAllowance& allowance) {
   std::vector<NodeIndex> level_of;
   reserve_charged(level_of, order.size(), allowance);
   level_of.resize(order.size());
-  for (std::size_t k = 0; k < order.size(); ++k) level_of[order[k]] = static_cast<NodeIndex>(k);
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    if (k + AHEAD < order.size()) prefetch(&level_of[order[k + AHEAD]]);
+    level_of[order[k]] = static_cast<NodeIndex>(k);
+  }
   release_charged(order, allowance);
-  for (NodeIndex& node : shape.key_nodes) node = level_of[node];
+  std::vector<NodeIndex>& key_nodes = shape.key_nodes;
+  for (std::size_t k = 0; k < key_nodes.size(); ++k) {
+    if (k + AHEAD < key_nodes.size()) prefetch(&level_of[key_nodes[k + AHEAD]]);
+    key_nodes[k] = level_of[key_nodes[k]];
+  }
   release_charged(level_of, allowance);
 
   file_entries(words, shape.key_nodes, trie, allowance);

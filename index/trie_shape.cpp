@@ -8,6 +8,8 @@
 //     length squared.
 #include "index/trie_shape.h"
 
+#include "index/prefetch.h"
+
 #include <algorithm>
 #include <limits>
 #include <new>
@@ -313,27 +315,36 @@ TrieShape ShapeBuilder::build() {
     }
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t resume = has_previous ? shared_prefix(previous, text, RESUME_SPAN) : 0;
+    // The keys walk side by side, one byte at a time: each reads the same byte, and their steps,
+    // each in another part of the trie, overlap in memory instead of waiting one after another.
+    // The order in which nodes are made does not matter: the trie is laid out by its paths.
+    std::size_t key_starts[LONG_WORD];  // the start positions that hold a letter, in order
+    NodeIndex current[LONG_WORD];       // where the walk of each key stands
+    std::size_t key_count = 0;
     for (std::size_t start = 0; start < size; ++start) {
-      if (!is_letter(bytes[start])) continue;  // a start at a byte that is not a letter: no key
-      const EdgeMark mark = start == 0 ? MARK_WORD : MARK_SUFFIX;
-      NodeIndex current = 0;
-      std::size_t k = start;
-      if (start < resume) {
-        current = path[start * RESUME_SPAN + resume - 1];
-        k = resume;
-      }
-      NodeIndex* row = &path[start * RESUME_SPAN];
-      for (; k < size; ++k) {
-        const unsigned char byte = bytes[k];
-        if (is_letter(byte)) {
-          ++steps_done_;
-          const int x = letter_index(byte);
-          current = has_edge(current, x) ? follow(current, x, mark) : add_child(current, x, mark);
-        }
-        row[k] = current;
-      }
-      shape_.key_nodes.push_back(current);
+      if (is_letter(bytes[start])) key_starts[key_count++] = start;  // other starts: no key
     }
+    std::size_t walking = 0;
+    for (; walking < key_count && key_starts[walking] < resume; ++walking) {
+      current[walking] = path[key_starts[walking] * RESUME_SPAN + resume - 1];
+      prefetch(&shape_.nodes[current[walking]]);
+    }
+    for (std::size_t k = resume; k < size; ++k) {
+      if (walking < key_count && key_starts[walking] == k) current[walking++] = 0;
+      const unsigned char byte = bytes[k];
+      if (is_letter(byte)) {
+        const int x = letter_index(byte);
+        steps_done_ += walking;
+        for (std::size_t w = 0; w < walking; ++w) {
+          const EdgeMark mark = key_starts[w] == 0 ? MARK_WORD : MARK_SUFFIX;
+          const NodeIndex node = current[w];
+          current[w] = has_edge(node, x) ? follow(node, x, mark) : add_child(node, x, mark);
+          prefetch(&shape_.nodes[current[w]]);  // read in the next round
+        }
+      }
+      for (std::size_t w = 0; w < walking; ++w) path[key_starts[w] * RESUME_SPAN + k] = current[w];
+    }
+    for (std::size_t w = 0; w < key_count; ++w) shape_.key_nodes.push_back(current[w]);
     previous = text;
     has_previous = true;
   }
