@@ -10,8 +10,8 @@ namespace {
 
 // How far ahead the pass asks for a word's start, and then for its text: the words of a result
 // list lie all over the buffer, and these reads overlap instead of waiting one after the other.
-constexpr std::size_t START_AHEAD = 16;
-constexpr std::size_t TEXT_AHEAD = 8;
+constexpr std::size_t START_AHEAD = 64;
+constexpr std::size_t TEXT_AHEAD = 32;
 
 }  // namespace
 

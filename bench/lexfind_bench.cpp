@@ -453,8 +453,8 @@ int main(int argc, char** argv) {
       (void)checksum_fast;
       (void)checksum_scan;
       std::fprintf(stderr,
-                   "   %-10s %7zu results  lexfind %9.1f us (walk %9.1f, first version's walk "
-                   "%9.1f)  baseline %9.1f us  scan %9.1f us  grep %9.1f us%s%s\n",
+                   "   %-10s %7zu results  lexfind %9.1f us (walk %9.1f)  baseline %9.1f us  first "
+                   "version's walk %9.1f us  scan %9.1f us  grep %9.1f us%s%s\n",
                    pattern.c_str(), fast_count, median(fast_time) * 1e6, median(walk_time) * 1e6,
                    median(baseline_time) * 1e6,
                    median(literal_walk_time) * 1e6, median(scan_time) * 1e6,

@@ -56,16 +56,18 @@ void step_letter(const SuffixTrie& trie, const Frontier& frontier, int x, EdgeMa
 // MARK_WORD. A word is in one depth's entries once at most, so only the first word of a depth can
 // repeat the last one taken, and is then left out.
 template <class Take>
-void collect(const SuffixTrie& trie, Frontier frontier, EdgeMark min_mark, bool trailing_star,
+void collect(const SuffixTrie& trie, const Frontier& start, EdgeMark min_mark, bool trailing_star,
              Take take) {
   const bool whole_words = min_mark == MARK_WORD;
   const WordId* const pool = whole_words ? trie.word_entries.data() : trie.entries.data();
   bool any = false;
   WordId last = 0;
+  Frontier frontier;
   Frontier next;
-  while (!frontier.empty()) {
+  const Frontier* depth = &start;  // the depth being collected
+  while (!depth->empty()) {
     bool first_of_depth = true;
-    for (const Run& run : frontier) {
+    for (const Run& run : *depth) {
       const TrieNode& first = trie.nodes[run.begin];
       const TrieNode& end_node = trie.nodes[run.end];
       const WordId* begin = pool + (whole_words ? first.first_word_entry : first.first_entry);
@@ -78,8 +80,9 @@ void collect(const SuffixTrie& trie, Frontier frontier, EdgeMark min_mark, bool 
       if (begin != end) take(begin, end);
     }
     if (!trailing_star) break;
-    step_any_letter(trie, frontier, next);
+    step_any_letter(trie, *depth, next);
     frontier.swap(next);
+    depth = &frontier;
   }
 }
 
