@@ -72,18 +72,6 @@ struct SuffixTrie {
   std::vector<WordId> entries;       // all entries of each node, in word order
 
   bool empty() const { return nodes.empty(); }
-  std::size_t node_count() const { return nodes.empty() ? 0 : nodes.size() - 1; }
-
-  EdgeMark edge_mark(NodeIndex node, int x) const {
-    const TrieNode& n = nodes[node];
-    if (!(n.edges >> x & 1u)) return MARK_NONE;
-    return (n.word_edges >> x & 1u) ? MARK_WORD : MARK_SUFFIX;
-  }
-  // The child along letter x; the edge must exist.
-  NodeIndex child(NodeIndex node, int x) const {
-    const TrieNode& n = nodes[node];
-    return n.first_child + static_cast<NodeIndex>(count_bits(n.edges & letters_below(x)));
-  }
 };
 
 // The trie of `words`. Every array of the build is charged to `allowance` before it is allocated

@@ -19,15 +19,15 @@ namespace {
 std::string mark_letter(lexfind::EdgeMark mark) { return mark == MARK_WORD ? "W" : "S"; }
 
 std::string draw(const SuffixTrie& trie) {
-  std::vector<std::string> paths(trie.node_count());
+  std::vector<std::string> paths(lexfind_test::node_count(trie));
   std::string out;
-  for (NodeIndex n = 0; n < trie.node_count(); ++n) {
+  for (NodeIndex n = 0; n < lexfind_test::node_count(trie); ++n) {
     std::string line = n == 0 ? "-:" : paths[n] + ":";
     for (int x = 0; x < lexfind::LETTER_COUNT; ++x) {
-      const lexfind::EdgeMark mark = trie.edge_mark(n, x);
+      const lexfind::EdgeMark mark = lexfind_test::edge_mark(trie, n, x);
       if (mark == MARK_NONE) continue;
       const char letter = static_cast<char>('a' + x);
-      paths[trie.child(n, x)] = paths[n] + letter;
+      paths[lexfind_test::child(trie, n, x)] = paths[n] + letter;
       line += " " + std::string(1, letter) + " " + mark_letter(mark);
     }
     const auto entries = lexfind_test::entries_of(trie, n);

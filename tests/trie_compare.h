@@ -36,6 +36,22 @@ inline lexfind::WordIndex index_of(const std::vector<std::string>& words) {
   return index;
 }
 
+inline std::size_t node_count(const lexfind::SuffixTrie& trie) {
+  return trie.nodes.empty() ? 0 : trie.nodes.size() - 1;  // less the end node
+}
+
+inline lexfind::EdgeMark edge_mark(const lexfind::SuffixTrie& trie, lexfind::NodeIndex node, int x) {
+  const lexfind::TrieNode& n = trie.nodes[node];
+  if (!(n.edges >> x & 1u)) return lexfind::MARK_NONE;
+  return (n.word_edges >> x & 1u) ? lexfind::MARK_WORD : lexfind::MARK_SUFFIX;
+}
+
+// The child along letter x; the edge must exist.
+inline lexfind::NodeIndex child(const lexfind::SuffixTrie& trie, lexfind::NodeIndex node, int x) {
+  const lexfind::TrieNode& n = trie.nodes[node];
+  return n.first_child + static_cast<lexfind::NodeIndex>(lexfind::count_bits(n.edges & lexfind::letters_below(x)));
+}
+
 // The entries of a node with their marks, in word order: an entry is a whole-word entry when the
 // word stands among the node's whole-word entries too.
 inline std::vector<std::pair<lexfind::EdgeMark, lexfind::WordId>> entries_of(
@@ -60,13 +76,13 @@ inline std::vector<std::pair<lexfind::EdgeMark, lexfind::WordId>> entries_of(
 // Both are walked together from the root.
 inline std::string trie_difference(const lexfind::SuffixTrie& fast,
                                    const std::vector<lexfind_literal::Node>& literal) {
-  if (fast.node_count() != literal.size()) {
-    return "node count " + std::to_string(fast.node_count()) + " against " +
+  if (node_count(fast) != literal.size()) {
+    return "node count " + std::to_string(node_count(fast)) + " against " +
            std::to_string(literal.size());
   }
   // Level order: each node's children follow the previous node's, from node 1 on.
   lexfind::NodeIndex next_child = 1;
-  for (std::size_t n = 0; n < fast.node_count(); ++n) {
+  for (lexfind::NodeIndex n = 0; n < node_count(fast); ++n) {
     if (fast.nodes[n].first_child != next_child) return "node " + std::to_string(n) + " out of level order";
     next_child += static_cast<lexfind::NodeIndex>(lexfind::count_bits(fast.nodes[n].edges));
   }
@@ -83,11 +99,11 @@ inline std::string trie_difference(const lexfind::SuffixTrie& fast,
     const lexfind_literal::Node& b = literal[at.literal];
     const std::string where = "node '" + at.path + "'";
     for (int x = 0; x < lexfind::LETTER_COUNT; ++x) {
-      if (static_cast<int>(fast.edge_mark(at.fast, x)) != static_cast<int>(b.edge_mark[x])) {
+      if (static_cast<int>(edge_mark(fast, at.fast, x)) != static_cast<int>(b.edge_mark[x])) {
         return where + ": mark of letter " + std::string(1, static_cast<char>('a' + x));
       }
       if (b.edge_mark[x] != lexfind_literal::NONE) {
-        stack.push_back({fast.child(at.fast, x), b.child[x], at.path + static_cast<char>('a' + x)});
+        stack.push_back({child(fast, at.fast, x), b.child[x], at.path + static_cast<char>('a' + x)});
       }
     }
     const auto entries = entries_of(fast, at.fast);

@@ -6,6 +6,7 @@
 #include "index/word_index.h"
 #include "tests/reference_model.h"
 #include "tests/temp_file.h"
+#include "tests/trie_compare.h"
 
 using lexfind::WordIndex;
 using lexfind::load_word_list;
@@ -78,7 +79,7 @@ TEST(LoadWordList, ReadsLinesAndBuildsTrie) {
   ASSERT_TRUE(load_word_list(index, file.path().c_str()));
   EXPECT_EQ(words_of(index), (std::vector<std::string>{"cat", "dog", ""}));
   ASSERT_FALSE(index.trie.empty());
-  EXPECT_EQ(index.trie.edge_mark(0, 'c' - 'a'), lexfind::MARK_WORD);
+  EXPECT_EQ(lexfind_test::edge_mark(index.trie, 0, 'c' - 'a'), lexfind::MARK_WORD);
 }
 
 TEST(LoadWordList, EmptyFileGivesRootAlone) {
@@ -86,7 +87,7 @@ TEST(LoadWordList, EmptyFileGivesRootAlone) {
   WordIndex index;
   ASSERT_TRUE(load_word_list(index, file.path().c_str()));
   EXPECT_EQ(index.words->size(), 0u);
-  EXPECT_EQ(index.trie.node_count(), 1u);
+  EXPECT_EQ(lexfind_test::node_count(index.trie), 1u);
 }
 
 TEST(LoadWordList, FileWithoutLineEndReplacesEarlierWords) {
@@ -96,19 +97,19 @@ TEST(LoadWordList, FileWithoutLineEndReplacesEarlierWords) {
   ASSERT_TRUE(load_word_list(index, first.path().c_str()));
   ASSERT_TRUE(load_word_list(index, second.path().c_str()));
   EXPECT_EQ(index.words->size(), 0u);
-  EXPECT_EQ(index.trie.node_count(), 1u);
+  EXPECT_EQ(lexfind_test::node_count(index.trie), 1u);
 }
 
 TEST(LoadWordList, FailedLoadKeepsEarlierIndex) {
   TempFile file("cat\nat\n");
   WordIndex index;
   ASSERT_TRUE(load_word_list(index, file.path().c_str()));
-  const std::size_t node_count = index.trie.node_count();
+  const std::size_t node_count = lexfind_test::node_count(index.trie);
   for (const char* path : {"/nonexistent/lexfind/words.txt", "", "/tmp"}) {
     SCOPED_TRACE(path);
     EXPECT_FALSE(load_word_list(index, path));
     EXPECT_EQ(words_of(index), (std::vector<std::string>{"cat", "at"}));
-    EXPECT_EQ(index.trie.node_count(), node_count);
+    EXPECT_EQ(lexfind_test::node_count(index.trie), node_count);
   }
 }
 
