@@ -21,8 +21,10 @@ extern "C" LX_API double LX_CALL lx_load(const char* path) {
 extern "C" LX_API double LX_CALL lx_find(const char* pattern) {
   try {
     const std::string pattern_copy = pattern == nullptr ? std::string() : copy_host_string(pattern);
-    ResultList found(g_word_index.words,
-                     search_pattern(g_word_index, pattern_copy, g_results.take_storage()));
+    std::vector<WordId> listed = search_pattern(g_word_index, pattern_copy, g_results.take_storage());
+    // A list without words needs no share of them.
+    std::shared_ptr<const WordText> words = listed.empty() ? nullptr : g_word_index.words;
+    ResultList found(std::move(words), std::move(listed));
     // The whole search is done before the results are replaced, and the replacement cannot
     // fail: a search that runs out of memory leaves the earlier results, and every pointer into
     // them, valid.

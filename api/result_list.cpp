@@ -8,10 +8,10 @@ namespace lexfind {
 
 namespace {
 
-// How far ahead the pass asks for a word's start, and then for its text: the words of a result
-// list lie all over the buffer, and these reads overlap instead of waiting one after the other.
-constexpr std::size_t START_AHEAD = 64;
-constexpr std::size_t TEXT_AHEAD = 32;
+// How many words behind its start the pass asks for a word's text: the start, asked for on the
+// way, has arrived by then. The words of a result list lie all over the buffer, and these reads
+// overlap instead of waiting one after the other.
+constexpr std::size_t TEXT_LAG = 32;
 
 }  // namespace
 
@@ -21,9 +21,9 @@ ResultList::ResultList(std::shared_ptr<const WordText> words, std::vector<WordId
   if (count == 0) return;
   const char* const bytes = words_->bytes.get();
   const std::uint32_t* const starts = words_->starts.data();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i + START_AHEAD < count) prefetch(starts + listed_[i + START_AHEAD]);
-    if (i + TEXT_AHEAD < count) prefetch(bytes + starts[listed_[i + TEXT_AHEAD]]);
+  for (std::size_t i = 0; i < count + TEXT_LAG; ++i) {
+    if (i < count) prefetch(starts + listed_[i]);
+    if (i >= TEXT_LAG) prefetch(bytes + starts[listed_[i - TEXT_LAG]]);
   }
 }
 

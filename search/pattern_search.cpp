@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "index/prefetch.h"
+
 namespace lexfind {
 
 namespace {
@@ -14,6 +16,10 @@ struct Run {
 };
 
 using Frontier = std::vector<Run>;
+
+// A step that picks out more nodes than this asks for no more of them ahead: they would push the
+// first ones out of the cache before they are read.
+constexpr std::size_t PREFETCH_RUNS = 1024;
 
 // Appends a run, joining it to the last one where they meet; an empty run adds nothing.
 void push_run(Frontier& frontier, NodeIndex begin, NodeIndex end) {
@@ -46,6 +52,9 @@ void step_letter(const SuffixTrie& trie, const Frontier& frontier, int x, EdgeMa
       const std::uint32_t followed = min_mark == MARK_WORD ? node.word_edges : node.edges;
       if (!(followed & bit)) continue;
       const NodeIndex child = node.first_child + static_cast<NodeIndex>(count_bits(node.edges & below));
+      // Asked for now, read by the next step or by the collection; nodes picked out one by one
+      // lie far apart.
+      if (next.size() < PREFETCH_RUNS) prefetch(&trie.nodes[child]);
       push_run(next, child, child + 1);
     }
   }
