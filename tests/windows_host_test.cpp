@@ -9,6 +9,7 @@
 #include <float.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -122,19 +123,19 @@ TEST_F(WindowsHostTest, ControlWordSetByHostIsNeitherUsedNorChanged) {
 // x87 units never do (precision control governs arithmetic, not loads); an emulated one may, and
 // there 4294967294.7 is 4294967296 as soon as it is loaded, whatever code loads it.
 bool x87_loads_round_to_precision() {
+  // Read and compared as bits: a copy of a double may itself go through the x87 unit.
+  static const double exact = 4294967294.7;
+  double loaded = 0;
   unsigned int original = 0;
   unsigned int set = 0;
   _controlfp_s(&original, 0, 0);
   _controlfp_s(&set, _PC_24, _MCW_PC);
-  volatile double source = 4294967294.7;
-  double value = source;
-  double loaded = 0;
-  __asm__ volatile("fldl %1\n\tfstpl %0" : "=m"(loaded) : "m"(value));
+  __asm__ volatile("fldl %1\n\tfstpl %0" : "=m"(loaded) : "m"(exact));
   _controlfp_s(&set, original, _MCW_PC);
-  return loaded != value;
+  return std::memcmp(&loaded, &exact, sizeof exact) != 0;
 }
 
-// Direct3D 9 puts the x87 unit into single precision unless told otherwise.
+// A host's graphics runtime may put the x87 unit into single precision unless told otherwise.
 TEST_F(WindowsHostTest, SinglePrecisionSetByHostIsNeitherUsedNorChanged) {
   if (x87_loads_round_to_precision()) {
     GTEST_SKIP() << "this processor rounds x87 loads to the precision control (an emulator's "
