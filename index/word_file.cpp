@@ -4,6 +4,17 @@
 #include <cstdio>
 #include <limits>
 #include <new>
+#include <string>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "index/memory_budget.h"
 
@@ -17,13 +28,68 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
+#ifdef _WIN32
+
+// The file named by `path` read as UTF-8, which many hosts hand over, when the path holds a
+// byte above 127 and is valid UTF-8 throughout; null otherwise. The C runtime reads a narrow
+// name in the ANSI code page, where such a name is a different one, or none.
+std::FILE* open_by_utf8_name(const char* path) {
+  bool non_ascii = false;
+  for (const char* byte = path; *byte != '\0' && !non_ascii; ++byte) {
+    non_ascii = static_cast<unsigned char>(*byte) > 127;
+  }
+  if (!non_ascii) return nullptr;
+  const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
+  if (length <= 0) return nullptr;  // not UTF-8
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, &wide[0], length) != length) {
+    return nullptr;
+  }
+  return _wfopen(wide.c_str(), L"rb");
+}
+
+// The path's bytes as the C runtime reads them first, so that every name that opened before
+// opens the same file now; the UTF-8 reading only where that finds nothing.
+std::FILE* open_word_file(const char* path) {
+  std::FILE* file = std::fopen(path, "rb");
+  return file != nullptr ? file : open_by_utf8_name(path);
+}
+
+// The size in 64 bits: `long` has 32 on Windows, where ftell would fail or wrap at 2 or 4 GiB.
+long long file_end(std::FILE* file) {
+  if (_fseeki64(file, 0, SEEK_END) != 0) return -1;
+  return _ftelli64(file);
+}
+
+#else
+
+// Opened without waiting: opening a FIFO that nobody writes would wait for a writer for ever,
+// and the host with it. Reads then wait as usual (a FIFO is refused anyway, as it cannot be
+// measured).
+std::FILE* open_word_file(const char* path) {
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  const int flags = fcntl(fd, F_GETFL);
+  std::FILE* file = flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1
+                        ? nullptr
+                        : fdopen(fd, "rb");
+  if (file == nullptr) close(fd);
+  return file;
+}
+
+long long file_end(std::FILE* file) {
+  if (std::fseek(file, 0, SEEK_END) != 0) return -1;
+  return std::ftell(file);
+}
+
+#endif
+
 }  // namespace
 
 bool read_word_file(const char* path, std::unique_ptr<char[]>& bytes, std::size_t& size) {
-  FileHandle file(std::fopen(path, "rb"));
+  FileHandle file(open_word_file(path));
   if (!file) return false;
-  if (std::fseek(file.get(), 0, SEEK_END) != 0) return false;
-  const long end = std::ftell(file.get());
+  const long long end = file_end(file.get());
   // A size the runtime cannot tell, or one beyond 32 bits, is refused: taken as 32 bits it would
   // wrap and a part of the file would pass for the whole.
   if (end < 0 || static_cast<unsigned long long>(end) > std::numeric_limits<std::uint32_t>::max()) {

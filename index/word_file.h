@@ -1,7 +1,10 @@
 // index/word_file.h: reads a word list file whole, in one request, as the bytes it holds.
 //
 // The file is opened for reading bytes, measured at its end and read with one request; it is
-// closed before the function returns, on every way out.
+// closed before the function returns, on every way out. Opening never waits: a FIFO that nobody
+// writes is refused at once, as every file that cannot be measured is. On Windows the path is
+// the C runtime's narrow name (ANSI code page) first; when nothing opens under it and it is
+// valid UTF-8 holding a byte above 127, the file named by its UTF-8 reading is opened instead.
 #pragma once
 
 #include <cstddef>

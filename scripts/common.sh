@@ -33,6 +33,7 @@ configure_and_build() {
 BUILD_PACKAGES="cmake make g++ binutils"
 TEST_PACKAGES="$BUILD_PACKAGES googletest libgtest-dev wamerican wamerican-huge"
 FUZZ_PACKAGES="cmake make clang libclang-rt-14-dev"
+CLANG_UBSAN_PACKAGES="$TEST_PACKAGES clang libclang-rt-14-dev"
 VALGRIND_PACKAGES="$TEST_PACKAGES valgrind"
 
 # The cross-built legs (scripts/test-cross) and the package (scripts/package).
@@ -43,3 +44,6 @@ WIN_X64_PACKAGES="g++-mingw-w64-x86-64 wine64 googletest"
 # The host samples in examples/ (scripts/test-samples): a C compiler for Linux and 32-bit Windows,
 # mono for C#, Debian's python3 for ctypes, LuaJIT, and wamerican for a real word list.
 SAMPLE_PACKAGES="$BUILD_PACKAGES gcc-mingw-w64-i686-win32 mono-mcs mono-runtime python3 luajit wamerican"
+
+# scripts/win32-vm: the i386 machine that runs the win-x86 leg in a 32-bit Windows loader.
+WIN32_VM_PACKAGES="debootstrap qemu-system-x86 e2fsprogs cpio kmod gzip"

@@ -10,9 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <functional>
+#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
@@ -145,26 +147,47 @@ TEST_F(HostileInputTest, SizeThatPromisesMoreThanTheReadGives) {
   expect_earlier_words();
 }
 
-// A FIFO measures nothing and cannot be sought: 0.0. (Opened with a writer at its other end;
-// opening a FIFO that nobody writes blocks in the platform's open, before the library is asked.)
+// A FIFO measures nothing and cannot be sought: 0.0, with a writer at its other end or without
+// one. Opening a FIFO that nobody writes waits for a writer in a plain open; the library must
+// not wait. Should it wait all the same, a writer opened after a generous while releases it and
+// the test fails, rather than hanging until the test's timeout.
 TEST_F(HostileInputTest, Fifo) {
   const std::string path = "/tmp/lexfind-test-fifo-" + std::to_string(getpid());
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-  // The library may close its end before the writer writes: no SIGPIPE for that.
-  const auto earlier_handler = std::signal(SIGPIPE, SIG_IGN);
-  std::thread writer([&path] {
-    const int fd = open(path.c_str(), O_WRONLY);
-    if (fd >= 0) {
-      (void)!write(fd, "cat\ndog\n", 8);
-      close(fd);
+  {
+    SCOPED_TRACE("with a writer and bytes waiting");
+    const int both_ends = open(path.c_str(), O_RDWR);  // on Linux, opens without waiting
+    ASSERT_GE(both_ends, 0);
+    ASSERT_EQ(write(both_ends, "cat\ndog\n", 8), 8);
+    EXPECT_EQ(lib.lx_load(path.c_str()), 0.0);
+    close(both_ends);
+    expect_earlier_words();
+  }
+  {
+    SCOPED_TRACE("without a writer");
+    std::mutex mutex;
+    std::condition_variable loaded;
+    bool done = false;
+    bool released = false;
+    std::thread watchdog([&] {
+      std::unique_lock<std::mutex> lock(mutex);
+      if (loaded.wait_for(lock, std::chrono::seconds(30), [&] { return done; })) return;
+      released = true;
+      const int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) close(writer);
+    });
+    const double answer = lib.lx_load(path.c_str());
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      done = true;
     }
-  });
-  const double loaded = lib.lx_load(path.c_str());
-  writer.join();
-  std::signal(SIGPIPE, earlier_handler);
+    loaded.notify_one();
+    watchdog.join();
+    EXPECT_FALSE(released) << "lx_load waited for a writer";
+    EXPECT_EQ(answer, 0.0);
+    expect_earlier_words();
+  }
   unlink(path.c_str());
-  EXPECT_EQ(loaded, 0.0);
-  expect_earlier_words();
 }
 
 // Word indices are 32-bit: a file of 4 GiB or more could hold more lines than they count, and is
