@@ -1,6 +1,7 @@
 // Entering the keys. Walking every key from the root is what defines the trie, but it costs the
 // sum of the keys' lengths: a word of n letters has n keys of n/2 letters on average. Two
-// shortcuts make the same trie, node numbering and marks included, in far fewer steps:
+// shortcuts make the same trie, every node, edge, mark and key end, in far fewer steps (the order
+// in which the nodes are made does not matter: build_trie lays them out by their paths):
 //   - a key that shares its first bytes with the key at the same start position of the previous
 //     word resumes that walk where the shared bytes end (sorted word lists share long prefixes);
 //   - a word of more than 64 bytes starts each key where the previous key left the nodes already
@@ -8,12 +9,12 @@
 //     length squared.
 #include "index/trie_shape.h"
 
-#include "index/prefetch.h"
-
 #include <algorithm>
 #include <limits>
 #include <new>
 #include <string_view>
+
+#include "index/prefetch.h"
 
 namespace lexfind {
 
@@ -220,9 +221,8 @@ NodeIndex ShapeBuilder::suffix_link(NodeIndex node, const char* letters, std::si
 // a prefix of the key that follows it, which is in the trie by now. So each key starts at the
 // suffix link of the previous key's last node found, D - 1 letters deep, walks on over nodes that
 // are there, and makes the rest; meanwhile it gives each node that the previous key made its
-// suffix link. Every key still makes exactly the nodes, in the same order, and ends at the same
-// node as a walk from the root; suffix keys raise no mark, and the whole-word key is walked in
-// full.
+// suffix link. Every key still makes exactly the nodes, and ends at the same node, as a walk from
+// the root; suffix keys raise no mark, and the whole-word key is walked in full.
 void ShapeBuilder::enter_long_word(std::string_view text) {
   letters_.clear();
   for (char c : text) {
@@ -301,7 +301,7 @@ TrieShape ShapeBuilder::build() {
   // stood at after byte k. While the next word shares bytes 0..L-1 with it, the key from j < L
   // shares bytes j..L-1 with that key, walked with the same mark, so those steps would only
   // find the same nodes again: they make no node and raise no mark. Resuming at byte L leaves
-  // every node, its number and every mark as the walk from the root makes them.
+  // every node and every mark as the walk from the root makes them.
   std::vector<NodeIndex> path(RESUME_SPAN * RESUME_SPAN);
   std::string_view previous;
   bool has_previous = false;
@@ -317,7 +317,6 @@ TrieShape ShapeBuilder::build() {
     const std::size_t resume = has_previous ? shared_prefix(previous, text, RESUME_SPAN) : 0;
     // The keys walk side by side, one byte at a time: each reads the same byte, and their steps,
     // each in another part of the trie, overlap in memory instead of waiting one after another.
-    // The order in which nodes are made does not matter: the trie is laid out by its paths.
     std::size_t key_starts[LONG_WORD];  // the start positions that hold a letter, in order
     NodeIndex current[LONG_WORD];       // where the walk of each key stands
     std::size_t key_count = 0;
