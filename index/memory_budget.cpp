@@ -50,8 +50,4 @@ std::size_t memory_budget_bytes() {
 
 LoadAllowance::LoadAllowance() : left_(memory_budget_bytes() / 2) {}
 
-bool word_list_fits_budget(std::uint64_t file_bytes) {
-  return file_bytes <= LoadAllowance().left();
-}
-
 }  // namespace lexfind

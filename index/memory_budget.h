@@ -25,9 +25,6 @@ namespace lexfind {
 
 std::size_t memory_budget_bytes();
 
-// Whether a file of `file_bytes` bytes may be read at all: it must fit in what a load may take.
-bool word_list_fits_budget(std::uint64_t file_bytes);
-
 class LoadAllowance {
  public:
   // Half the memory budget as it stands now.
@@ -39,7 +36,6 @@ class LoadAllowance {
     left_ -= bytes;
   }
   void refund(std::uint64_t bytes) { left_ += bytes; }
-  std::uint64_t left() const { return left_; }
 
  private:
   std::uint64_t left_;

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
-#include <new>
 #include <string>
 
 #ifdef _WIN32
@@ -16,7 +15,6 @@
 #include <unistd.h>
 #endif
 
-#include "index/memory_budget.h"
 
 namespace lexfind {
 
@@ -86,7 +84,8 @@ long long file_end(std::FILE* file) {
 
 }  // namespace
 
-bool read_word_file(const char* path, std::unique_ptr<char[]>& bytes, std::size_t& size) {
+bool read_word_file(const char* path, LoadAllowance& allowance, std::unique_ptr<char[]>& bytes,
+                    std::size_t& size) {
   FileHandle file(open_word_file(path));
   if (!file) return false;
   const long long end = file_end(file.get());
@@ -96,8 +95,9 @@ bool read_word_file(const char* path, std::unique_ptr<char[]>& bytes, std::size_
     return false;
   }
   const std::size_t file_size = static_cast<std::size_t>(end);
-  // A file too large for memory is refused as running out of memory is, before it is read.
-  if (!word_list_fits_budget(file_size)) throw std::bad_alloc();
+  // A file too large for memory is refused as running out of memory is, before it is read. Its
+  // bytes become the words' own, so the charge stays.
+  allowance.charge(file_size);
   std::unique_ptr<char[]> buffer(new char[file_size == 0 ? 1 : file_size]);
   if (std::fseek(file.get(), 0, SEEK_SET) != 0) return false;
   if (std::fread(buffer.get(), 1, file_size, file.get()) != file_size) return false;

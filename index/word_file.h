@@ -10,12 +10,15 @@
 #include <cstddef>
 #include <memory>
 
+#include "index/memory_budget.h"
+
 namespace lexfind {
 
 // The bytes of the file at `path`, `size` of them, in `bytes`. Returns false, with both left as
 // they were, when the file cannot be opened, measured or read in full, or is 4 GiB or larger
-// (word and node numbers are 32-bit). Raises std::bad_alloc, before reading, when the file is
-// too large for the memory budget (memory_budget.h).
-bool read_word_file(const char* path, std::unique_ptr<char[]>& bytes, std::size_t& size);
+// (word and node numbers are 32-bit). The buffer is charged to `allowance` before it is
+// allocated: a file too large for what a load may take raises std::bad_alloc before it is read.
+bool read_word_file(const char* path, LoadAllowance& allowance, std::unique_ptr<char[]>& bytes,
+                    std::size_t& size);
 
 }  // namespace lexfind

@@ -8,12 +8,10 @@
 namespace lexfind {
 
 bool load_word_list(WordIndex& index, const char* path) {
+  LoadAllowance allowance;
   std::unique_ptr<char[]> bytes;
   std::size_t size = 0;
-  if (!read_word_file(path, bytes, size)) return false;
-
-  LoadAllowance allowance;
-  allowance.charge(size);  // the file's bytes become the words' own
+  if (!read_word_file(path, allowance, bytes, size)) return false;
   auto words = std::make_shared<WordText>(split_lines(std::move(bytes), size, allowance));
   SuffixTrie trie = build_trie(*words, allowance);
   index.words = std::move(words);

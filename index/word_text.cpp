@@ -1,17 +1,13 @@
 #include "index/word_text.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace lexfind {
 
 WordText split_lines(std::unique_ptr<char[]> bytes, std::size_t size, LoadAllowance& allowance) {
   char* const text = bytes.get();
-  std::size_t line_count = 0;
-  for (const char* at = text; (at = static_cast<const char*>(
-                                   std::memchr(at, '\n', size - static_cast<std::size_t>(at - text))));
-       ++at) {
-    ++line_count;
-  }
+  const std::size_t line_count = static_cast<std::size_t>(std::count(text, text + size, '\n'));
   WordText words;
   reserve_charged(words.starts, static_cast<std::uint64_t>(line_count) + 1, allowance);
   words.starts.push_back(0);
