@@ -60,6 +60,12 @@ WIN32_VM_PACKAGES="debootstrap qemu-system-x86 e2fsprogs cpio kmod gzip"
 PACKAGING_PACKAGES="python3 python3-setuptools python3-wheel python3-venv binutils nodejs unzip
   wamerican"
 
+# The WebAssembly build and the npm package on it (scripts/build-wasm), and their tests
+# (scripts/test-wasm): Debian's emscripten, Node.js, headless Chromium for the browser test,
+# wamerican for a real word list.
+WASM_PACKAGES="cmake make emscripten nodejs"
+WASM_TEST_PACKAGES="$WASM_PACKAGES chromium wamerican"
+
 # npm comes with some builds of the nodejs package and in Debian's own package npm.
 need_npm() {
   command -v npm >/dev/null 2>&1 || need_packages npm

@@ -1,0 +1,57 @@
+// index.mjs: lexfind for browsers, web workers and bundlers (and any other host without Node's
+// modules). lexfind.wasm is fetched from beside this file, new URL("./lexfind.wasm",
+// import.meta.url), which bundlers that handle that form (webpack 5, Vite, Parcel) copy into
+// their output; where one does not, or the file is elsewhere, the option wasm says where, or
+// gives its bytes. Word lists come from bytes (what fetch gives); paths need Node (index.cjs).
+import {
+  LexfindError, LexfindModule, WordList, argumentError, compileFrom, instantiate,
+} from "./lexfind-core.mjs";
+
+function fetchUrl(source) {
+  return fetch(source, { credentials: "same-origin" });
+}
+
+// The compiled lexfind.wasm from beside this file, compiled once for the page or worker; a
+// failed fetch is not kept, so a later call tries again.
+let defaultModule = null;
+
+function compileDefault() {
+  if (defaultModule === null) {
+    defaultModule = compileFrom(fetchUrl(new URL("./lexfind.wasm", import.meta.url)), fetchUrl);
+    defaultModule.catch(() => {
+      defaultModule = null;
+    });
+  }
+  return defaultModule;
+}
+
+// A new instance of lexfind.wasm, with its own memory.
+async function loadLexfind(options) {
+  if (options !== undefined && options !== null && typeof options !== "object") {
+    throw argumentError("the options are an object: { wasm }");
+  }
+  const wasm = options ? options.wasm : undefined;
+  const compiled = wasm === undefined ? await compileDefault() : await compileFrom(wasm, fetchUrl);
+  return instantiate(compiled, null);
+}
+
+function needsNode(what) {
+  return new LexfindError(`lexfind: ${what} needs Node.js; here use await loadLexfind()`, "ARGUMENT");
+}
+
+// Node's synchronous ways in, which a browser has not: each says so.
+function loadLexfindSync() {
+  throw needsNode("loadLexfindSync");
+}
+
+class Lexfind {
+  constructor() {
+    throw needsNode("the Lexfind class");
+  }
+}
+
+function main() {
+  throw needsNode("main");
+}
+
+export { Lexfind, LexfindError, LexfindModule, WordList, loadLexfind, loadLexfindSync, main };

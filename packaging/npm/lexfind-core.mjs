@@ -1,0 +1,513 @@
+// lexfind-core.mjs: the package's own code around lexfind.wasm, the same for every environment.
+// The entry points (index.mjs for browsers and bundlers, index.cjs and node.mjs for Node) find
+// and compile the module, then hand it here; the package build makes lexfind-core.cjs of this
+// file for index.cjs, so it imports nothing and never asks for its own URL.
+//
+// The module is the core with its handle-based C interface (api/lexfind_api.h). It is
+// instantiated with the imports below, which stand in for the JavaScript emscripten would write:
+// memory growth, and the file calls a load from a path makes, which the host's `files` answer
+// (Node's fs, see index.cjs) or, without one, refuse. Each word list is a list handle and the
+// result object its searches fill; a search crosses into the module three times (the search,
+// lexfind_results_text, and nothing more), and its words come back through one TextDecoder
+// call over the buffer that holds them all.
+
+// Statuses of the C interface, by number, as error codes.
+const STATUS_CODES = ["OK", "ARGUMENT", "NOT_FOUND", "ACCESS", "DIRECTORY", "READ", "TOO_LARGE",
+  "MEMORY"];
+
+// The most the module's memory may grow to: what emscripten_get_heap_max answers (one page short
+// of 4 GiB, as emscripten's own code says, so that a size never wraps to 0 in 32 bits). The
+// library's memory budget starts from it.
+const HEAP_MAX = 4294967296 - 65536;
+const PAGE = 65536;
+
+// errno values of the module's C library (WASI's numbering).
+const ERRNO = {
+  EACCES: 2, EAGAIN: 6, EBADF: 8, EINVAL: 28, EIO: 29, EISDIR: 31, ELOOP: 32, EMFILE: 33,
+  ENAMETOOLONG: 37, ENOENT: 44, ENOTDIR: 54, ENOTTY: 59, EPERM: 63, ESPIPE: 70,
+};
+
+const SEEK_SET = 0;
+const SEEK_CUR = 1;
+const SEEK_END = 2;
+
+// The error every failure of the package throws: `code` is the reason ("MEMORY", "TOO_LARGE",
+// "NOT_FOUND", "ARGUMENT", ...). TypeError for an argument of the wrong kind, with code
+// "ARGUMENT".
+class LexfindError extends Error {
+  constructor(message, code) {
+    super(message);
+    this.name = "LexfindError";
+    this.code = code;
+  }
+}
+
+function argumentError(message) {
+  const error = new TypeError(`lexfind: ${message}`);
+  error.code = "ARGUMENT";
+  return error;
+}
+
+// The bytes of a BufferSource (Uint8Array, any other view, ArrayBuffer, Node's Buffer), without a
+// copy; null for anything else.
+function asBytes(value) {
+  if (value instanceof Uint8Array) return value;
+  if (ArrayBuffer.isView(value)) return new Uint8Array(value.buffer, value.byteOffset, value.byteLength);
+  if (value instanceof ArrayBuffer) return new Uint8Array(value);
+  if (typeof SharedArrayBuffer !== "undefined" && value instanceof SharedArrayBuffer) {
+    return new Uint8Array(value);
+  }
+  return null;
+}
+
+const encoder = new TextEncoder();
+// Bytes that are not UTF-8 become U+FFFD, one for each maximal invalid sequence (the Encoding
+// Standard's rule, what Node's Buffer#toString gives too). A NUL byte is never part of a
+// sequence, so decoding the NUL-separated words at once gives what decoding each would.
+const decoder = new TextDecoder("utf-8");
+
+// A pattern as bytes: a string as UTF-8, bytes as they are.
+function patternBytes(pattern) {
+  if (typeof pattern === "string") return encoder.encode(pattern);
+  const bytes = asBytes(pattern);
+  if (bytes === null) throw argumentError("a pattern is a string or bytes (Uint8Array)");
+  return bytes;
+}
+
+// One instance of lexfind.wasm, with its own memory: the object loadLexfind() gives. Word lists
+// belong to the instance they were made in.
+class LexfindModule {
+  constructor(wasmModule, files) {
+    this._module = wasmModule;
+    this._files = files;
+    this._broken = false;
+    this._exports = null;
+    this._memory = null;
+    this._u8 = null;
+    this._lists = typeof FinalizationRegistry === "function"
+      ? new FinalizationRegistry((handles) => this._release(handles))
+      : null;
+  }
+
+  // The compiled module, to hand to a worker (postMessage) for its own loadLexfind({ wasm }).
+  get module() {
+    return this._module;
+  }
+
+  // The imports of the module; `this` is bound before the instance exists, and the memory is
+  // the instance's own (exported).
+  _imports() {
+    const files = this._files;
+    return {
+      env: {
+        abort: () => {
+          this._broken = true;
+          throw new WebAssembly.RuntimeError("lexfind: the module stopped (abort)");
+        },
+        emscripten_get_heap_max: () => HEAP_MAX,
+        emscripten_resize_heap: (requested) => this._grow(requested >>> 0),
+        emscripten_memcpy_big: (to, from, count) => {
+          from >>>= 0;
+          this._bytes().copyWithin(to >>> 0, from, from + (count >>> 0));
+        },
+        __syscall_open: (path, flags) => {
+          if (!files) return -ERRNO.ENOENT;
+          return files.open(this._cString(path), flags);
+        },
+        __syscall_fcntl64: (fd) => (files && files.has(fd) ? 0 : -ERRNO.EBADF),
+        __syscall_ioctl: () => -ERRNO.ENOTTY,
+      },
+      wasi_snapshot_preview1: {
+        fd_read: (fd, iovs, count, readPointer) => {
+          if (!files || !files.has(fd)) return ERRNO.EBADF;
+          let total = 0;
+          for (let i = 0; i < count; ++i) {
+            const [at, length] = this._u32Pair((iovs >>> 0) + 8 * i);
+            let got;
+            try {
+              got = files.read(fd, this._bytes().subarray(at, at + length));
+            } catch (error) {
+              return files.errno(error);
+            }
+            total += got;
+            if (got < length) break;
+          }
+          this._setU32(readPointer >>> 0, total);
+          return 0;
+        },
+        fd_seek: (fd, offset, whence, positionPointer) => {
+          if (!files || !files.has(fd)) return ERRNO.EBADF;
+          let position;
+          try {
+            position = files.seek(fd, Number(offset), whence);
+          } catch (error) {
+            return files.errno(error);
+          }
+          if (position < 0) return -position;
+          new DataView(this._memory.buffer).setBigInt64(positionPointer >>> 0, BigInt(position), true);
+          return 0;
+        },
+        fd_close: (fd) => {
+          if (!files || !files.has(fd)) return ERRNO.EBADF;
+          files.close(fd);
+          return 0;
+        },
+        // The library writes nothing; a message from the C runtime goes to the console.
+        fd_write: (fd, iovs, count, writtenPointer) => {
+          let total = 0;
+          let text = "";
+          for (let i = 0; i < count; ++i) {
+            const [at, length] = this._u32Pair((iovs >>> 0) + 8 * i);
+            text += decoder.decode(this._bytes().subarray(at, at + length));
+            total += length;
+          }
+          if (text.trim() !== "") (fd === 2 ? console.error : console.log)(text.replace(/\n$/, ""));
+          this._setU32(writtenPointer >>> 0, total);
+          return 0;
+        },
+      },
+    };
+  }
+
+  _attach(instance) {
+    this._exports = instance.exports;
+    this._memory = instance.exports.memory;
+    this._u8 = new Uint8Array(this._memory.buffer);
+    this._exports.__wasm_call_ctors();
+    // Room for the three outputs of lexfind_results_text and one size, and a pattern buffer that
+    // grows with the longest pattern asked for.
+    this._out = this._malloc(16);
+    this._patternAt = 0;
+    this._patternRoom = 0;
+  }
+
+  // Grows the memory to at least `requested` bytes, by a fifth more where it can (at most 96 MiB
+  // more), as emscripten's own code does, so that a load that grows step by step does not grow
+  // the memory at every step. 1 when grown, 0 when not: malloc then fails and the library
+  // answers LEXFIND_ERROR_MEMORY.
+  _grow(requested) {
+    const old = this._memory.buffer.byteLength;
+    if (requested > HEAP_MAX) return 0;
+    const generous = Math.min(old * 1.2, requested + 96 * 1024 * 1024);
+    for (const wanted of [Math.max(requested, generous), requested]) {
+      const target = Math.min(HEAP_MAX, Math.ceil(wanted / PAGE) * PAGE);
+      try {
+        this._memory.grow((target - old) / PAGE);
+        return 1;
+      } catch (error) {
+        // a smaller step may still fit
+      }
+    }
+    return 0;
+  }
+
+  // The memory as bytes; a new view once the memory has grown (growing detaches the old one).
+  _bytes() {
+    if (this._u8.buffer !== this._memory.buffer) this._u8 = new Uint8Array(this._memory.buffer);
+    return this._u8;
+  }
+
+  _u32Pair(at) {
+    const view = new DataView(this._memory.buffer);
+    return [view.getUint32(at, true), view.getUint32(at + 4, true)];
+  }
+
+  _u32(at) {
+    return new DataView(this._memory.buffer).getUint32(at, true);
+  }
+
+  _setU32(at, value) {
+    new DataView(this._memory.buffer).setUint32(at, value, true);
+  }
+
+  _cString(at) {
+    const bytes = this._bytes();
+    let end = at >>> 0;
+    while (bytes[end] !== 0) ++end;
+    return bytes.slice(at >>> 0, end);
+  }
+
+  _malloc(size) {
+    const at = this._exports.malloc(size) >>> 0;
+    if (at === 0) throw new LexfindError("lexfind: out of memory", "MEMORY");
+    return at;
+  }
+
+  _check() {
+    if (this._broken) {
+      throw new LexfindError("lexfind: the module stopped after an internal error; load it again",
+        "ABORTED");
+    }
+  }
+
+  // Calls an export; a trap inside (which only a fault of the library could cause) leaves the
+  // instance unusable, and says so from then on.
+  _call(name, ...args) {
+    this._check();
+    try {
+      return this._exports[name](...args);
+    } catch (error) {
+      this._broken = true;
+      throw error;
+    }
+  }
+
+  // Puts `bytes` where the module can read them: in the pattern buffer, or for a word list in a
+  // block of its own, which the caller frees. The address.
+  _place(bytes, own) {
+    let at;
+    if (own) {
+      at = this._malloc(Math.max(bytes.length, 1));
+    } else {
+      if (bytes.length > this._patternRoom) {
+        if (this._patternAt !== 0) this._exports.free(this._patternAt);
+        this._patternAt = 0;
+        this._patternRoom = 0;
+        this._patternAt = this._malloc(Math.max(bytes.length, 64));
+        this._patternRoom = Math.max(bytes.length, 64);
+      }
+      at = this._patternAt;
+    }
+    this._bytes().set(bytes, at);
+    return at;
+  }
+
+  _fail(status, what) {
+    const code = STATUS_CODES[status] || "UNKNOWN";
+    const reason = this._text(this._call("lexfind_status_text", status));
+    return new LexfindError(`lexfind: ${what}: ${reason}`, code);
+  }
+
+  _text(at) {
+    return decoder.decode(this._cString(at));
+  }
+
+  // The library's version, "major.minor.patch".
+  get version() {
+    return this._text(this._call("lexfind_version"));
+  }
+
+  // A word list from its bytes: every LF-ended line is a word (see WordList). The bytes are
+  // copied; the caller may reuse them.
+  wordList(bytes) {
+    this._check();
+    const source = asBytes(bytes);
+    if (source === null) {
+      throw argumentError(typeof bytes === "string"
+        ? "a word list is bytes (Uint8Array, ArrayBuffer): encode text with TextEncoder, or give a path to openWordList"
+        : "not a word list: expected its bytes (Uint8Array, ArrayBuffer)");
+    }
+    // 4 GiB and more cannot even be handed over: the library's numbers are 32-bit.
+    if (source.length >= HEAP_MAX) {
+      throw new LexfindError("lexfind: cannot load the word list: list too large", "TOO_LARGE");
+    }
+    let at = 0;
+    try {
+      at = this._place(source, true);
+      return this._open("lexfind_list_from_bytes", [at, source.length], "cannot load the word list");
+    } finally {
+      if (at !== 0 && !this._broken) this._exports.free(at);
+    }
+  }
+
+  // A word list from the file at `path` (a string, or its bytes): read by the library as the
+  // native one reads it. Only where the host has files (Node).
+  openWordList(path) {
+    this._check();
+    if (!this._files) {
+      throw argumentError("openWordList needs a file system (Node.js); give the list's bytes to wordList");
+    }
+    const name = this._files.pathBytes(path);
+    if (name === null) throw argumentError("a path is a string, a file: URL or bytes");
+    const terminated = new Uint8Array(name.length + 1);
+    terminated.set(name);
+    const at = this._place(terminated, true);
+    try {
+      return this._open("lexfind_list_open", [at], `cannot open ${decoder.decode(name)}`);
+    } finally {
+      if (!this._broken) this._exports.free(at);
+    }
+  }
+
+  _open(call, args, what) {
+    const out = this._out;
+    const status = this._call(call, ...args, out);
+    if (status !== 0) throw this._fail(status, what);
+    const list = this._u32(out);
+    const made = this._call("lexfind_results_create", out);
+    if (made !== 0) {
+      this._call("lexfind_list_close", list);
+      throw this._fail(made, what);
+    }
+    const results = this._u32(out);
+    const wordList = new WordList(this, list, results);
+    if (this._lists) this._lists.register(wordList, { list, results }, wordList);
+    return wordList;
+  }
+
+  _release(handles) {
+    if (this._broken) return;
+    this._exports.lexfind_results_free(handles.results);
+    this._exports.lexfind_list_close(handles.list);
+  }
+
+  _forget(wordList) {
+    if (this._lists) this._lists.unregister(wordList);
+  }
+}
+
+// A loaded word list. Every LF-ended line of its bytes is a word, empty lines included; CR bytes
+// are dropped; the bytes after the last LF are not a word. It holds memory inside its module
+// until free() (or, as a safety net, until it is garbage-collected).
+class WordList {
+  constructor(owner, list, results) {
+    this._owner = owner;
+    this._list = list;
+    this._results = results;
+  }
+
+  _handles() {
+    if (this._list === 0) throw new LexfindError("lexfind: this word list was freed", "FREED");
+    this._owner._check();
+    return this._owner;
+  }
+
+  // The number of words (lines).
+  get size() {
+    const owner = this._handles();
+    return owner._call("lexfind_list_size", this._list) >>> 0;
+  }
+
+  // Runs the search; the address of the text of its results, of their offsets, and their count.
+  _search(pattern) {
+    const owner = this._handles();
+    const bytes = patternBytes(pattern);
+    const at = owner._place(bytes, false);
+    const status = owner._call("lexfind_find", this._list, at, bytes.length, this._results);
+    if (status !== 0) throw owner._fail(status, `searching for ${describe(pattern)}`);
+    const out = owner._out;
+    const made = owner._call("lexfind_results_text", this._results, out, out + 4, out + 8);
+    if (made !== 0) throw owner._fail(made, `searching for ${describe(pattern)}`);
+    const view = new DataView(owner._memory.buffer);
+    const text = view.getUint32(out, true);
+    const offsets = view.getUint32(out + 4, true);
+    const count = view.getUint32(out + 8, true);
+    const size = count === 0 ? 0 : view.getUint32(offsets + 4 * count, true);
+    return { owner, text, offsets, count, size };
+  }
+
+  // The words `pattern` lists, in the library's order, as strings (UTF-8; a byte that is not
+  // part of valid UTF-8 becomes U+FFFD).
+  find(pattern) {
+    const { owner, text, offsets, count, size } = this._search(pattern);
+    if (count === 0) return [];
+    const bytes = owner._bytes();
+    const words = decoder.decode(bytes.subarray(text, text + size)).split("\0");
+    words.pop();  // after the last word's NUL
+    if (words.length === count) return words;
+    // Some word holds a NUL byte of its own: cut at the offsets instead.
+    const view = new DataView(owner._memory.buffer);
+    const cut = new Array(count);
+    for (let i = 0; i < count; ++i) {
+      const start = view.getUint32(offsets + 4 * i, true);
+      const end = view.getUint32(offsets + 4 * i + 4, true) - 1;
+      cut[i] = decoder.decode(bytes.subarray(text + start, text + end));
+    }
+    return cut;
+  }
+
+  // The same words as their bytes, as they stand in the list: views into one copy of the
+  // results.
+  findBytes(pattern) {
+    const { owner, text, offsets, count, size } = this._search(pattern);
+    if (count === 0) return [];
+    const copy = owner._bytes().slice(text, text + size);
+    const view = new DataView(owner._memory.buffer);
+    const words = new Array(count);
+    for (let i = 0; i < count; ++i) {
+      const start = view.getUint32(offsets + 4 * i, true);
+      const end = view.getUint32(offsets + 4 * i + 4, true) - 1;
+      words[i] = copy.subarray(start, end);
+    }
+    return words;
+  }
+
+  // How many words find(pattern) would give, without making them.
+  count(pattern) {
+    const owner = this._handles();
+    const bytes = patternBytes(pattern);
+    const at = owner._place(bytes, false);
+    const out = owner._out;
+    const status = owner._call("lexfind_count", this._list, at, bytes.length, out);
+    if (status !== 0) throw owner._fail(status, `counting ${describe(pattern)}`);
+    return owner._u32(out);
+  }
+
+  // Gives the list's memory back to its module. The list cannot be used afterwards; a second
+  // call does nothing.
+  free() {
+    if (this._list === 0) return;
+    const owner = this._owner;
+    owner._forget(this);
+    owner._release({ list: this._list, results: this._results });
+    this._list = 0;
+    this._results = 0;
+  }
+
+  dispose() {
+    this.free();
+  }
+}
+
+if (typeof Symbol.dispose === "symbol") {
+  WordList.prototype[Symbol.dispose] = WordList.prototype.free;
+}
+
+function describe(pattern) {
+  return typeof pattern === "string" ? JSON.stringify(pattern) : "a pattern of bytes";
+}
+
+// The Lexfind object over a compiled module, at once (Node, and small modules anywhere).
+function instantiateSync(wasmModule, files) {
+  const lexfind = new LexfindModule(wasmModule, files);
+  lexfind._attach(new WebAssembly.Instance(wasmModule, lexfind._imports()));
+  return lexfind;
+}
+
+// The same without blocking (what a browser's main thread should use).
+async function instantiate(wasmModule, files) {
+  const lexfind = new LexfindModule(wasmModule, files);
+  lexfind._attach(await WebAssembly.instantiate(wasmModule, lexfind._imports()));
+  return lexfind;
+}
+
+// A compiled module from what an option `wasm` may be: a WebAssembly.Module, its bytes, or a
+// Response (or a promise of one, as fetch gives). `fetchUrl` turns a URL or a string into a
+// Response, or into bytes, where the entry point can.
+async function compileFrom(source, fetchUrl) {
+  source = await source;
+  if (source instanceof WebAssembly.Module) return source;
+  const bytes = asBytes(source);
+  if (bytes !== null) return WebAssembly.compile(bytes);
+  if (typeof source === "string" || source instanceof URL) {
+    return compileFrom(fetchUrl(source), fetchUrl);
+  }
+  if (typeof Response === "function" && source instanceof Response) {
+    if (!source.ok) {
+      throw new LexfindError(`lexfind: cannot fetch lexfind.wasm (${source.url}): HTTP ${source.status}`,
+        "NOT_FOUND");
+    }
+    // Streaming compilation needs the server to say application/wasm; without it, the bytes.
+    if (typeof WebAssembly.compileStreaming === "function" &&
+      (source.headers.get("Content-Type") || "").split(";")[0].trim() === "application/wasm") {
+      return WebAssembly.compileStreaming(source);
+    }
+    return WebAssembly.compile(await source.arrayBuffer());
+  }
+  throw argumentError("the option wasm is a WebAssembly.Module, its bytes, a Response, or a URL");
+}
+
+export {
+  ERRNO, HEAP_MAX, LexfindError, LexfindModule, SEEK_CUR, SEEK_END, SEEK_SET, WordList, asBytes,
+  argumentError, compileFrom, instantiate, instantiateSync,
+};
