@@ -125,11 +125,12 @@ TEST_F(ApiLibraryTest, FindTable) {
   }
 }
 
-// Patterns for comparing the two libraries: every form, the crossword ones (which the position
-// index answers) among them.
+// Patterns for comparing the two libraries: every form, the benchmark's and the crossword ones
+// (which the position index answers) among them.
 const char* const FACE_PATTERNS[] = {
-    "c%t", "ca*", "*ing", "*an*", "*", "**", "%", "%%%%%", "s%%%%%", "%%a%%", "%u%%%e", "b%%%%*",
-    "%%a%*", "qu*", "*%t", "wor%%", "un%%%%%%%%%", "zzzz", "", "*a*", "a*e", "%%e%*"};
+    "house", "c%t", "wor%%", "inter*", "*ing", "*ness", "*tion*", "*qu%%k*", "*a*", "*", "%%%%%",
+    "qzxjv", "ca*", "*an*", "**", "%", "s%%%%%", "%%a%%", "%u%%%e", "b%%%%*", "%%a%*", "qu*", "*%t",
+    "un%%%%%%%%%", "", "a*e", "%%e%*", "%%%%%%%%%%%%e", "%r%%%s"};
 
 TEST_F(ApiLibraryTest, SameWordsAsTheFourExportsOnADictionary) {
   const char* const dictionary = "/usr/share/dict/american-english";
