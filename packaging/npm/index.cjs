@@ -98,10 +98,12 @@ function nodeFiles() {
 
 // In Node a string names a file; a URL may be file:, or http(s): where fetch is (Node 18).
 function fetchUrl(source) {
-  const target = typeof source === "string" ? source : source.href;
-  if (typeof source === "string") return fs.promises.readFile(source);
-  if (source.protocol === "file:") return fs.promises.readFile(url.fileURLToPath(source));
-  return fetch(target);
+  if (typeof source !== "string" && source.protocol !== "file:") return fetch(source.href);
+  const file = typeof source === "string" ? source : url.fileURLToPath(source);
+  return fs.promises.readFile(file).catch((error) => {
+    throw new LexfindError(`lexfind: cannot read ${file}: ${error.message}`,
+      error.code === "ENOENT" ? "NOT_FOUND" : "READ");
+  });
 }
 
 // The compiled lexfind.wasm from beside this file, compiled once for the process (each

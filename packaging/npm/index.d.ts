@@ -73,6 +73,15 @@ export class LexfindModule {
   /** The compiled module, to send to a worker for its own `loadLexfind({ wasm })`. */
   readonly module: WebAssembly.Module;
   /**
+   * The instance's exports: the C interfaces themselves, for a host that calls them directly:
+   * the handle-based one (`lexfind_list_from_bytes`, `lexfind_find`, `lexfind_results_text`, ...;
+   * lexfind_api.h in the library's sources) and the four exports of the native DLL (`lx_load`,
+   * `lx_find`, `lx_get_result_count`, `lx_get_result`), with `malloc`, `free` and `memory`.
+   * Pointers are numbers (read them with `>>> 0`); strings go in as NUL-terminated bytes placed
+   * with `malloc`. In Node `lx_load` and `lexfind_list_open` read files; elsewhere they find none.
+   */
+  readonly exports: WebAssembly.Exports;
+  /**
    * A word list from its bytes (copied: the caller may reuse them). Every LF-ended line is a
    * word, empty lines included; CR bytes are dropped wherever they stand (CRLF files work); the
    * bytes after the last LF are not a word. Other bytes stay in the word as they are, but only

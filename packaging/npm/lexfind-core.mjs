@@ -94,6 +94,14 @@ class LexfindModule {
     return this._module;
   }
 
+  // The instance's exports: the C interfaces themselves, the handle-based one (lexfind_api.h) and
+  // the four exports of lexfind.h, with malloc, free and the memory, for a host that calls them
+  // directly. Strings go in as NUL-terminated bytes placed with malloc.
+  get exports() {
+    this._check();
+    return this._exports;
+  }
+
   // The imports of the module; `this` is bound before the instance exists, and the memory is
   // the instance's own (exported).
   _imports() {

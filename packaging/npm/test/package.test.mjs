@@ -1,0 +1,268 @@
+// package.test.mjs: the npm package as a Node.js program takes it (import and require of
+// "lexfind", installed from its tarball), against the command-line host: the same words in the
+// same order for every pattern of cases.mjs, on the sample list and on wamerican, through the
+// word list objects, the Lexfind class of earlier versions and the module's four exports; then
+// what the package adds: errors, memory given back, bytes that are not UTF-8, the ways to hand it
+// lexfind.wasm, worker threads.
+// Run: node --test, in a folder where "lexfind" is installed, with LEXFIND_CLI and
+// LEXFIND_SAMPLE_WORDS set (scripts/test-wasm).
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import { createRequire } from "node:module";
+import os from "node:os";
+import path from "node:path";
+import test from "node:test";
+import { pathToFileURL } from "node:url";
+import { Worker } from "node:worker_threads";
+
+import * as lexfind from "lexfind";
+import { LISTS, PATTERNS, expectedWords } from "./cases.mjs";
+
+const require = createRequire(import.meta.url);
+const wasmPath = require.resolve("lexfind/lexfind.wasm");
+const folder = fs.mkdtempSync(path.join(os.tmpdir(), "lexfind-npm-"));
+test.after(() => fs.rmSync(folder, { recursive: true }));
+
+// A word list file in the scratch folder, from latin1 text (so "\xe9" is one byte).
+function listFile(name, text) {
+  const file = path.join(folder, name);
+  fs.writeFileSync(file, Buffer.from(text, "latin1"));
+  return file;
+}
+
+const EXPECTED = Object.fromEntries(Object.entries(LISTS).map(([name, file]) => [name, expectedWords(file)]));
+const asText = (words) => words.map((word) => word.toString("utf8"));
+
+test("word lists list what the command-line host lists, from a path and from bytes", async () => {
+  const lx = await lexfind.loadLexfind();
+  for (const [name, file] of Object.entries(LISTS)) {
+    const lists = [lx.openWordList(file), lx.wordList(fs.readFileSync(file))];
+    for (const list of lists) {
+      assert.equal(list.size, fs.readFileSync(file).filter((byte) => byte === 10).length);
+      for (const pattern of PATTERNS) {
+        const expected = EXPECTED[name].get(pattern);
+        const where = `${name}, ${JSON.stringify(pattern)}`;
+        assert.deepEqual(list.find(pattern), asText(expected), where);
+        assert.deepEqual(list.findBytes(Buffer.from(pattern)).map((word) => Buffer.from(word)),
+          expected, where);
+        assert.equal(list.count(pattern), expected.length, where);
+      }
+      list.free();
+    }
+  }
+});
+
+test("the Lexfind class of earlier versions, through require, lists the same", () => {
+  const { Lexfind } = require("lexfind");
+  const lx = new Lexfind();
+  for (const [name, file] of Object.entries(LISTS)) {
+    assert.ok(lx.load(file), name);
+    for (const pattern of PATTERNS) {
+      const expected = EXPECTED[name].get(pattern);
+      assert.deepEqual(lx.find(Buffer.from(pattern)), expected, `${name}, ${pattern}`);
+      assert.deepEqual(lx.find(pattern), asText(expected), `${name}, ${pattern}`);
+    }
+  }
+});
+
+// The module's own exports, as a host that wants the DLL's interface calls them.
+test("the four exports of the module list the same", () => {
+  const { exports } = lexfind.loadLexfindSync();
+  const cString = (text) => {
+    const bytes = Buffer.from(`${text}\0`);
+    const at = exports.malloc(bytes.length) >>> 0;
+    new Uint8Array(exports.memory.buffer).set(bytes, at);
+    return at;
+  };
+  const readString = (at) => {
+    const memory = Buffer.from(exports.memory.buffer);
+    return Buffer.from(memory.subarray(at >>> 0, memory.indexOf(0, at >>> 0)));
+  };
+  for (const [name, file] of Object.entries(LISTS)) {
+    const at = cString(file);
+    assert.equal(exports.lx_load(at), 1, name);
+    exports.free(at);
+    for (const pattern of PATTERNS) {
+      const patternAt = cString(pattern);
+      assert.equal(exports.lx_find(patternAt), 1);
+      exports.free(patternAt);
+      const words = [];
+      for (let i = 0; i < exports.lx_get_result_count(); ++i) words.push(readString(exports.lx_get_result(i)));
+      assert.deepEqual(words, EXPECTED[name].get(pattern), `${name}, ${pattern}`);
+    }
+  }
+  const missing = cString(path.join(folder, "missing.txt"));
+  assert.equal(exports.lx_load(missing), 0);
+});
+
+test("import and require give the same objects", () => {
+  const required = require("lexfind");
+  for (const name of ["Lexfind", "LexfindError", "LexfindModule", "WordList", "loadLexfind",
+    "loadLexfindSync", "main"]) {
+    assert.equal(lexfind[name], required[name], name);
+  }
+});
+
+test("words that are not UTF-8, or hold a NUL, and lists without a final LF", () => {
+  const lx = lexfind.loadLexfindSync();
+  // list text (latin1), pattern, find(), findBytes() in latin1
+  const cases = [
+    ["cat\ncaf\xe9\nscat\n", "caf", ["caf\ufffd"], ["caf\xe9"]],
+    ["d\xc3\xa9j\xc3\xa0\n", "dj", ["d\u00e9j\u00e0"], ["d\xc3\xa9j\xc3\xa0"]],
+    ["a\0b\nab\n", "ab", ["a\0b", "ab"], ["a\0b", "ab"]],
+    ["\xff\xfecat\n", "*cat", ["\ufffd\ufffdcat"], ["\xff\xfecat"]],
+    ["cat\r\ncot\r\n", "c%t", ["cat", "cot"], ["cat", "cot"]],
+    ["cat\ncot", "c%t", ["cat"], ["cat"]],
+    ["\n\ncat\n", "*", ["cat"], ["cat"]],
+    ["", "*", [], []],
+  ];
+  for (const [text, pattern, words, bytes] of cases) {
+    const list = lx.wordList(Buffer.from(text, "latin1"));
+    assert.deepEqual(list.find(pattern), words, JSON.stringify(text));
+    assert.deepEqual(list.findBytes(pattern).map((word) => Buffer.from(word).toString("latin1")),
+      bytes, JSON.stringify(text));
+    list.free();
+  }
+});
+
+test("failures throw an Error that says why, and the module goes on", () => {
+  const lx = lexfind.loadLexfindSync();
+  const good = lx.wordList(new TextEncoder().encode("cat\ncot\n"));
+  const fifo = path.join(folder, "fifo");
+  let hasFifo = true;
+  try {
+    require("node:child_process").execFileSync("mkfifo", [fifo]);
+  } catch {
+    hasFifo = false;
+  }
+  // what is asked, the error's class, its code, a piece of its message
+  const cases = [
+    [() => lx.openWordList(path.join(folder, "missing.txt")), lexfind.LexfindError, "NOT_FOUND", "no such file"],
+    [() => lx.openWordList(folder), lexfind.LexfindError, "DIRECTORY", "directory"],
+    [() => lx.openWordList("/proc/self/status"), lexfind.LexfindError, "READ", "not read in full"],
+    [() => lx.openWordList("/dev/zero"), lexfind.LexfindError, "READ", "not read in full"],
+    ...(hasFifo ? [[() => lx.openWordList(fifo), lexfind.LexfindError, "READ", "not read in full"]] : []),
+    [() => lx.openWordList(42), TypeError, "ARGUMENT", "path"],
+    [() => lx.wordList("cat\n"), TypeError, "ARGUMENT", "TextEncoder"],
+    [() => lx.wordList({ length: 3 }), TypeError, "ARGUMENT", "not a word list"],
+    [() => lx.wordList(), TypeError, "ARGUMENT", "not a word list"],
+    [() => good.find(7), TypeError, "ARGUMENT", "pattern"],
+    [() => good.count(null), TypeError, "ARGUMENT", "pattern"],
+    // one line of 100,000 random letters: billions of trie nodes, refused before they are made
+    [() => lx.wordList(randomLine(100000)), lexfind.LexfindError, "MEMORY", "out of memory"],
+  ];
+  for (const [ask, kind, code, says] of cases) {
+    assert.throws(ask, (error) => {
+      assert.ok(error instanceof kind, `${error}`);
+      assert.equal(error.code, code, `${error}`);
+      assert.match(error.message, new RegExp(says), `${error}`);
+      return true;
+    });
+    assert.deepEqual(good.find("c%t"), ["cat", "cot"], "usable after the error");
+  }
+  const freed = lx.wordList(new TextEncoder().encode("cat\n"));
+  freed.free();
+  freed.free();  // a second free does nothing
+  assert.throws(() => freed.find("cat"), (error) => error.code === "FREED");
+  assert.throws(() => freed.size, (error) => error.code === "FREED");
+  good.free();
+});
+
+function randomLine(length) {
+  const letters = Buffer.alloc(length + 1);
+  let seed = 12345;
+  for (let i = 0; i < length; ++i) {
+    seed = (seed * 1103515245 + 12345) % 2147483648;
+    letters[i] = 97 + (seed >> 16) % 26;
+  }
+  letters[length] = 10;
+  return letters;
+}
+
+test("a freed list gives its memory back: loading again takes no more", () => {
+  const lx = lexfind.loadLexfindSync();
+  const words = fs.readFileSync(LISTS.wamerican);
+  const memory = () => lx.exports.memory.buffer.byteLength;
+  const round = () => {
+    const list = lx.wordList(words);
+    list.find("*");
+    list.free();
+  };
+  // The allocator settles in the first two rounds; a list not given back would grow the memory
+  // by its index (about 10 MB) every round after.
+  round();
+  round();
+  const settled = memory();
+  for (let i = 0; i < 10; ++i) round();
+  assert.equal(memory(), settled);
+});
+
+test("lexfind.wasm given as a Module, bytes, a path, a file: URL or a Response", async () => {
+  const bytes = fs.readFileSync(wasmPath);
+  const compiled = new WebAssembly.Module(bytes);
+  const sources = [compiled, bytes, new Uint8Array(bytes).buffer, wasmPath, pathToFileURL(wasmPath),
+    new Response(bytes, { headers: { "Content-Type": "application/wasm" } }),
+    Promise.resolve(new Response(bytes))];
+  for (const wasm of sources) {
+    const lx = await lexfind.loadLexfind({ wasm });
+    assert.deepEqual(lx.wordList(Buffer.from("cat\ncot\n")).find("c%t"), ["cat", "cot"]);
+  }
+  for (const wasm of sources.slice(0, 5)) {
+    const lx = lexfind.loadLexfindSync({ wasm });
+    assert.deepEqual(lx.wordList(Buffer.from("cat\n")).find("cat"), ["cat"]);
+  }
+  await assert.rejects(lexfind.loadLexfind({ wasm: path.join(folder, "missing.wasm") }), { code: "NOT_FOUND" });
+  await assert.rejects(lexfind.loadLexfind({ wasm: 42 }), { code: "ARGUMENT" });
+  assert.throws(() => lexfind.loadLexfindSync({ wasm: new Response(bytes) }), { code: "ARGUMENT" });
+});
+
+test("each instance has its own memory, and a module's lists stay its own", async () => {
+  const [first, second] = await Promise.all([lexfind.loadLexfind(), lexfind.loadLexfind()]);
+  assert.notEqual(first.exports.memory, second.exports.memory);
+  assert.equal(first.module, second.module);  // compiled once
+  const one = first.wordList(Buffer.from("cat\n"));
+  const two = second.wordList(Buffer.from("cot\n"));
+  assert.deepEqual([one.find("c%t"), two.find("c%t")], [["cat"], ["cot"]]);
+});
+
+test("worker threads each load a list of their own", async () => {
+  const files = [LISTS.sample, LISTS.wamerican, listFile("small.txt", "cat\ncot\ncut\n")];
+  const patterns = ["c%t", "*ing", "%%a%%%e%", "*"];
+  const runs = files.flatMap((file) => [file, file]).map((file, i) => new Promise((resolve, reject) => {
+    const worker = new Worker(new URL("./worker.mjs", import.meta.url), {
+      workerData: { file, patterns, kind: i % 2 === 0 ? "import" : "require" },
+    });
+    worker.once("message", resolve);
+    worker.once("error", reject);
+  }));
+  const answers = await Promise.all(runs);
+  answers.forEach((answer, i) => {
+    const file = files[Math.floor(i / 2)];
+    const expected = expectedWords(file, patterns);
+    patterns.forEach((pattern, j) => assert.deepEqual(answer[j], asText(expected.get(pattern)), `${file} ${pattern}`));
+  });
+});
+
+test("main prints what the command-line host prints, and fails on a missing list", () => {
+  const { main } = require("lexfind");
+  const written = [];
+  const write = process.stdout.write;
+  process.stdout.write = (chunk) => written.push(Buffer.from(chunk));
+  let status;
+  try {
+    status = main([LISTS.sample, "c%t", "*ing"]);
+  } finally {
+    process.stdout.write = write;
+  }
+  assert.equal(status, 0);
+  const expected = expectedWords(LISTS.sample, ["c%t", "*ing"]);
+  assert.deepEqual(Buffer.concat(written),
+    Buffer.concat([...expected.get("c%t"), ...expected.get("*ing")].flatMap((word) => [word, Buffer.from("\n")])));
+  const error = process.stderr.write;
+  process.stderr.write = () => true;
+  try {
+    assert.equal(main([path.join(folder, "missing.txt"), "cat"]), 1);
+  } finally {
+    process.stderr.write = error;
+  }
+});
