@@ -1,7 +1,18 @@
-// node.mjs: lexfind for Node.js as `import` gives it: the same objects as require("lexfind")
-// (index.cjs), so a program that takes it both ways has one Lexfind list, not two.
-import lexfind from "./index.cjs";
+// node.mjs: lexfind for Node.js as `import` gives it (lexfind-node.mjs says what Node adds).
+// lexfind.wasm is beside this file, or beside the bundle this file was bundled into: a bundle in
+// CommonJS form has no import.meta.url, but a __dirname.
+//
+// A program that takes the package both ways, import and require, gets two copies of it: each
+// has its own Lexfind list and its own classes, so test an error's code rather than its class.
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+import { nodeFace } from "./lexfind-node.mjs";
+
+const wasmPath = typeof import.meta.url === "string"
+  ? fileURLToPath(new URL("./lexfind.wasm", import.meta.url))
+  : path.join(typeof __dirname === "string" ? __dirname : process.cwd(), "lexfind.wasm");
 
 export const {
   Lexfind, LexfindError, LexfindModule, WordList, loadLexfind, loadLexfindSync, main,
-} = lexfind;
+} = nodeFace(wasmPath);

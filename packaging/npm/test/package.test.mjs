@@ -95,12 +95,16 @@ test("the four exports of the module list the same", () => {
   assert.equal(exports.lx_load(missing), 0);
 });
 
-test("import and require give the same objects", () => {
+test("import and require give the same face, and a bundle-free require works alone", () => {
   const required = require("lexfind");
   for (const name of ["Lexfind", "LexfindError", "LexfindModule", "WordList", "loadLexfind",
     "loadLexfindSync", "main"]) {
-    assert.equal(lexfind[name], required[name], name);
+    assert.equal(typeof lexfind[name], "function", name);
+    assert.equal(typeof required[name], "function", name);
   }
+  const fromRequire = required.loadLexfindSync().wordList(Buffer.from("cat\ncot\n"));
+  assert.deepEqual(fromRequire.find("c%t"), ["cat", "cot"]);
+  assert.ok(fromRequire instanceof required.WordList);
 });
 
 test("words that are not UTF-8, or hold a NUL, and lists without a final LF", () => {

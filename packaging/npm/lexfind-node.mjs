@@ -1,0 +1,222 @@
+// lexfind-node.mjs: what Node.js has and a browser has not: lexfind.wasm read from the package's
+// folder, at once if need be (loadLexfindSync), word lists opened from a path (the library's
+// file calls answered through fs), and the Lexfind class of earlier versions with its one list
+// for the whole process. The Node entry points, node.mjs (import) and index.cjs (require), each
+// make their face with nodeFace; the package build makes lexfind-node.cjs of this file for
+// index.cjs, so it imports only Node's modules and lexfind-core, and never asks for its own URL.
+import fs from "node:fs";
+import url from "node:url";
+
+import {
+  ERRNO, LexfindError, LexfindModule, SEEK_CUR, SEEK_END, SEEK_SET, WordList, argumentError,
+  asBytes, compileFrom, instantiate, instantiateSync,
+} from "./lexfind-core.mjs";
+
+// errno numbers of the module's C library by Node's error codes.
+function errnoOf(error) {
+  return ERRNO[error && error.code] || ERRNO.EIO;
+}
+
+// The library's file calls, answered through fs: open (reading only, without waiting for a
+// FIFO's writer, as the native library opens), read, seek (a FIFO or a socket cannot be measured,
+// so seeking one fails, as lseek does), close. One table of files per instance.
+function nodeFiles() {
+  const files = new Map();  // the module's file numbers: fs's descriptor and the read position
+  let next = 3;  // 0, 1 and 2 stand for the standard streams in the C library
+  const O_ACCMODE = 3;
+  const O_NONBLOCK = 0o4000;  // the C library's value
+  return {
+    has: (fd) => files.has(fd),
+    errno: errnoOf,
+    pathBytes(file) {
+      if (typeof file === "string") return Buffer.from(file, "utf8");
+      if (file instanceof URL) {
+        return file.protocol === "file:" ? Buffer.from(url.fileURLToPath(file), "utf8") : null;
+      }
+      return asBytes(file);
+    },
+    open(name, flags) {
+      if ((flags & O_ACCMODE) !== 0) return -ERRNO.EACCES;  // the library only reads
+      let osFlags = fs.constants.O_RDONLY;
+      if ((flags & O_NONBLOCK) !== 0 && fs.constants.O_NONBLOCK !== undefined) {
+        osFlags |= fs.constants.O_NONBLOCK;
+      }
+      let descriptor;
+      try {
+        descriptor = fs.openSync(Buffer.from(name), osFlags);
+      } catch (error) {
+        return -errnoOf(error);
+      }
+      const fd = next++;
+      files.set(fd, { descriptor, position: 0 });
+      return fd;
+    },
+    read(fd, target) {
+      const file = files.get(fd);
+      const count = fs.readSync(file.descriptor, target, 0, target.length, file.position);
+      file.position += count;
+      return count;
+    },
+    seek(fd, offset, whence) {
+      const file = files.get(fd);
+      let base;
+      if (whence === SEEK_SET) {
+        base = 0;
+      } else if (whence === SEEK_CUR) {
+        base = file.position;
+      } else if (whence === SEEK_END) {
+        const stat = fs.fstatSync(file.descriptor);
+        if (stat.isFIFO() || stat.isSocket()) return -ERRNO.ESPIPE;
+        base = stat.size;
+      } else {
+        return -ERRNO.EINVAL;
+      }
+      if (base + offset < 0) return -ERRNO.EINVAL;
+      file.position = base + offset;
+      return file.position;
+    },
+    close(fd) {
+      const file = files.get(fd);
+      files.delete(fd);
+      try {
+        fs.closeSync(file.descriptor);
+      } catch (error) {
+        // closed either way
+      }
+    },
+  };
+}
+
+// In Node a string names a file; a URL may be file:, or http(s): where fetch is (Node 18).
+function fetchUrl(source) {
+  if (typeof source !== "string" && source.protocol !== "file:") return fetch(source.href);
+  const file = typeof source === "string" ? source : url.fileURLToPath(source);
+  return fs.promises.readFile(file).catch((error) => {
+    throw new LexfindError(`lexfind: cannot read ${file}: ${error.message}`,
+      error.code === "ENOENT" ? "NOT_FOUND" : "READ");
+  });
+}
+
+function optionsOf(options) {
+  if (options === undefined || options === null) return {};
+  if (typeof options !== "object") throw argumentError("the options are an object: { wasm }");
+  return options;
+}
+
+// The module from the option wasm, at once: a WebAssembly.Module, its bytes, or a path or file:
+// URL to it.
+function moduleSync(source) {
+  if (source instanceof WebAssembly.Module) return source;
+  const bytes = asBytes(source);
+  if (bytes !== null) return new WebAssembly.Module(bytes);
+  if (typeof source === "string") return new WebAssembly.Module(fs.readFileSync(source));
+  if (source instanceof URL && source.protocol === "file:") {
+    return new WebAssembly.Module(fs.readFileSync(url.fileURLToPath(source)));
+  }
+  throw argumentError("loadLexfindSync takes the option wasm as a WebAssembly.Module, its bytes, a path or a file: URL");
+}
+
+// The package's face for Node, with lexfind.wasm at `wasmPath` by default.
+function nodeFace(wasmPath) {
+  // The compiled lexfind.wasm, compiled once for the process (each loadLexfind() still gives an
+  // instance of its own).
+  let defaultModule = null;
+
+  function defaultModuleSync() {
+    if (defaultModule === null) defaultModule = new WebAssembly.Module(fs.readFileSync(wasmPath));
+    return defaultModule;
+  }
+
+  async function defaultModuleAsync() {
+    if (defaultModule === null) {
+      const compiled = await WebAssembly.compile(await fetchUrl(wasmPath));
+      if (defaultModule === null) defaultModule = compiled;
+    }
+    return defaultModule;
+  }
+
+  // A new instance of lexfind.wasm, with its own memory.
+  async function loadLexfind(options) {
+    const { wasm } = optionsOf(options);
+    const compiled = wasm === undefined ? await defaultModuleAsync() : await compileFrom(wasm, fetchUrl);
+    return instantiate(compiled, nodeFiles());
+  }
+
+  // The same at once, in Node only: compiling a module this small takes a few milliseconds.
+  function loadLexfindSync(options) {
+    const { wasm } = optionsOf(options);
+    return instantiateSync(wasm === undefined ? defaultModuleSync() : moduleSync(wasm), nodeFiles());
+  }
+
+  // The Lexfind class of earlier versions, which reached the native library: one word list for
+  // the whole process, which every Lexfind object shares and a load replaces for all. It runs on
+  // one instance of the module, made by the first new Lexfind().
+  let shared = null;  // { lexfind: LexfindModule, list: WordList or null }
+
+  class Lexfind {
+    // An argument (earlier versions took the native library's path) is accepted and not used.
+    constructor() {
+      if (shared === null) shared = { lexfind: loadLexfindSync(), list: null };
+    }
+
+    // Reads the word list at `file` (a string, or a Buffer of the path's bytes). True when it
+    // was read; on false the list loaded before stays in place.
+    load(file) {
+      if (typeof file !== "string" && asBytes(file) === null) {
+        throw argumentError("a path is a string or a Buffer of its bytes");
+      }
+      let list;
+      try {
+        list = shared.lexfind.openWordList(file);
+      } catch (error) {
+        if (error instanceof LexfindError) return false;
+        throw error;
+      }
+      if (shared.list !== null) shared.list.free();
+      shared.list = list;
+      return true;
+    }
+
+    // The words `pattern` lists, in the library's order: Buffers for a Buffer (or Uint8Array)
+    // pattern, strings for a string pattern, decoded as UTF-8 with each byte that is not part of
+    // valid UTF-8 replaced by U+FFFD. The pattern ends at its first NUL, as a C string does.
+    // Nothing before the first load. Throws when the library ran out of memory.
+    find(pattern) {
+      const asText = typeof pattern === "string";
+      let bytes = asText ? Buffer.from(pattern, "utf8") : asBytes(pattern);
+      if (bytes === null) throw argumentError("a pattern is a string or a Buffer");
+      const end = bytes.indexOf(0);
+      if (end !== -1) bytes = bytes.subarray(0, end);
+      if (shared.list === null) return [];
+      if (asText) return shared.list.find(bytes);
+      return shared.list.findBytes(bytes).map((word) =>
+        Buffer.from(word.buffer, word.byteOffset, word.byteLength));
+    }
+  }
+
+  // node index.cjs WORDS PATTERN...: each pattern's words, one a line; the exit status.
+  function main(args) {
+    if (args.length < 2) {
+      process.stderr.write("usage: node index.cjs WORDS PATTERN...\n");
+      return 2;
+    }
+    const lx = new Lexfind();
+    if (!lx.load(args[0])) {
+      process.stderr.write(`lexfind: cannot read the word list ${args[0]}\n`);
+      return 1;
+    }
+    // Bytes in and out: the words are written as they stand in the list.
+    const lines = [];
+    for (const pattern of args.slice(1)) {
+      for (const word of lx.find(Buffer.from(pattern))) lines.push(word, Buffer.from("\n"));
+    }
+    process.stdout.write(Buffer.concat(lines));
+    return 0;
+  }
+
+  return {
+    Lexfind, LexfindError, LexfindModule, WordList, loadLexfind, loadLexfindSync, main,
+  };
+}
+
+export { nodeFace };

@@ -1,0 +1,124 @@
+// browser.mjs: the npm package in a real browser. Serves a test page (browser-page.mjs), the
+// installed package, the word lists and what the command-line host lists for them (as JSON) from
+// a small HTTP server on 127.0.0.1, opens the page in headless Chromium, and waits for the page
+// to post its report. The page imports the package (or a bundle of it), fetches lexfind.wasm and
+// the lists the way a web game would, and checks the words of every pattern of cases.mjs, in a
+// module worker too.
+//
+//   node browser.mjs PACKAGE_FOLDER [BUNDLE]
+//
+// PACKAGE_FOLDER is the installed package (node_modules/lexfind); BUNDLE, when given, is an ES
+// module bundle of it for the browser, which the page imports instead, with lexfind.wasm served
+// beside it, where a bundle that leaves new URL("./lexfind.wasm", import.meta.url) alone looks
+// for it. LEXFIND_CLI and LEXFIND_SAMPLE_WORDS as for cases.mjs; CHROMIUM names the browser
+// (default: chromium). Exits 0 when the page reports no failure.
+import { spawn } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+import { LISTS, PATTERNS, expectedWords } from "./cases.mjs";
+
+const [packageFolder, bundle] = process.argv.slice(2);
+if (!packageFolder) {
+  console.error("usage: node browser.mjs PACKAGE_FOLDER [BUNDLE]");
+  process.exit(2);
+}
+const here = path.dirname(fileURLToPath(import.meta.url));
+const decoder = new TextDecoder();
+
+const expected = {};
+for (const [name, file] of Object.entries(LISTS)) {
+  const words = expectedWords(file);
+  expected[name] = Object.fromEntries(PATTERNS.map((pattern) =>
+    [pattern, words.get(pattern).map((word) => decoder.decode(word))]));
+}
+
+const TYPES = { ".mjs": "text/javascript", ".js": "text/javascript", ".cjs": "text/javascript",
+  ".wasm": "application/wasm", ".html": "text/html", ".json": "application/json",
+  ".txt": "text/plain" };
+
+// What the server answers: a path, or the bytes themselves.
+const routes = new Map([
+  ["/", path.join(here, "browser-page.html")],
+  ["/browser-page.mjs", path.join(here, "browser-page.mjs")],
+  ["/browser-worker.mjs", path.join(here, "browser-worker.mjs")],
+  ["/lists/sample.txt", LISTS.sample],
+  ["/lists/wamerican.txt", LISTS.wamerican],
+  ["/expected.json", Buffer.from(JSON.stringify({ patterns: PATTERNS, lists: expected }))],
+]);
+for (const file of fs.readdirSync(packageFolder)) {
+  routes.set(`/lexfind/${file}`, path.join(packageFolder, file));
+}
+if (bundle) {
+  routes.set("/bundle/lexfind.mjs", bundle);
+  routes.set("/bundle/lexfind.wasm", path.join(packageFolder, "lexfind.wasm"));
+}
+const entry = bundle ? "/bundle/lexfind.mjs" : "/lexfind/index.mjs";
+
+let report;
+const reported = new Promise((resolve) => {
+  report = resolve;
+});
+
+const server = http.createServer((request, response) => {
+  const { pathname } = new URL(request.url, "http://127.0.0.1");
+  if (request.method === "POST" && pathname === "/report") {
+    const chunks = [];
+    request.on("data", (chunk) => chunks.push(chunk));
+    request.on("end", () => {
+      response.end("thanks");
+      report(JSON.parse(Buffer.concat(chunks).toString("utf8")));
+    });
+    return;
+  }
+  const route = routes.get(pathname);
+  if (route === undefined) {
+    response.writeHead(404).end();
+    return;
+  }
+  const body = Buffer.isBuffer(route) ? route : fs.readFileSync(route);
+  const type = Buffer.isBuffer(route) ? TYPES[".json"] : TYPES[path.extname(route)] || "application/octet-stream";
+  response.writeHead(200, { "Content-Type": type, "Cache-Control": "no-store" }).end(body);
+});
+await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+const { port } = server.address();
+
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), "lexfind-chromium-"));
+const browser = spawn(process.env.CHROMIUM || "chromium", [
+  "--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--no-first-run",
+  "--no-default-browser-check", "--disable-extensions", `--user-data-dir=${profile}`,
+  `http://127.0.0.1:${port}/?entry=${encodeURIComponent(entry)}`,
+], { stdio: ["ignore", "ignore", "pipe"], detached: true });
+let browserLog = "";
+browser.stderr.on("data", (chunk) => {
+  browserLog += chunk;
+});
+const exited = new Promise((resolve) => browser.once("exit", (code) => resolve({ exited: code })));
+// A page that never reports (a browser that cannot start, a script that hangs) fails the run
+// instead of holding it for ever.
+const stalled = new Promise((resolve) => setTimeout(() => resolve({ stalled: true }), 180000).unref());
+
+const outcome = await Promise.race([reported, exited, stalled]);
+try {
+  process.kill(-browser.pid, "SIGKILL");  // the browser's own process group, which it started
+} catch {
+  // gone already
+}
+server.close();
+fs.rmSync(profile, { recursive: true, force: true });
+
+const what = bundle ? "Chromium, the package bundled" : "Chromium, the package as installed";
+if (!Array.isArray(outcome.failures)) {
+  console.error(`FAIL: ${what}: no report from the page (${JSON.stringify(outcome)})`);
+  console.error(browserLog.split("\n").slice(-20).join("\n"));
+  process.exit(1);
+}
+if (outcome.failures.length > 0) {
+  console.error(`FAIL: ${what} (${outcome.browser}): ${outcome.failures.length} of ${outcome.checks} checks failed:`);
+  for (const failure of outcome.failures.slice(0, 20)) console.error(`  ${failure}`);
+  process.exit(1);
+}
+console.log(`   ${what} (${outcome.browser}): ${outcome.checks} checks passed`);
