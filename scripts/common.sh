@@ -71,7 +71,8 @@ need_npm() {
   command -v npm >/dev/null 2>&1 || need_packages npm
 }
 
-# The koffi that the npm package asks for (a version range), for the samples that use it alone.
+# The koffi that the JavaScript sample of the DLL (examples/javascript/lexfind.js) is tested with,
+# a version range (the npm package itself runs on WebAssembly and needs none).
 koffi_spec() {
-  node -p 'require(process.argv[1]).dependencies.koffi' "$ROOT/packaging/npm/package.json"
+  echo "^3.3.4"
 }

@@ -1,15 +1,10 @@
-# packaging/npm/build.sh: the npm package, into dist/.
+# packaging/npm/build.sh: the npm package, into dist/: scripts/build-wasm makes it (the
+# WebAssembly build, and packaging/npm/ around lexfind.wasm), then it takes the zip's LICENSE and
+# npm pack packs it. No native library: the package runs wherever WebAssembly does.
 # Sourced by packaging/build, which sets ROOT, version, stage (a scratch folder), zip (the unpacked
 # zip), quietly and manylinux_tag.
 
-mkdir "$stage/npm"
-cp "$ROOT/packaging/npm/package.json" "$ROOT/packaging/npm/README.md" "$zip/LICENSE" "$stage/npm/"
-cp "$ROOT/examples/javascript/lexfind.js" "$stage/npm/index.js"
-for library in linux-x64/liblexfind.so linux-x86/liblexfind.so windows-x64/lexfind.dll \
-  windows-x86/lexfind.dll; do
-  mkdir -p "$stage/npm/$(dirname "$library")"
-  cp "$zip/$library" "$stage/npm/$library"
-done
-(cd "$stage/npm" && quietly npm pkg set "version=$version" &&
+npm_package=$("$ROOT/scripts/build-wasm")
+cp "$zip/LICENSE" "$npm_package/LICENSE"
+(cd "$npm_package" && quietly npm pkg set "version=$version" &&
   quietly npm pack --pack-destination "$ROOT/dist")
-
