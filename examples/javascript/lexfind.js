@@ -1,19 +1,20 @@
 // lexfind.js: lexfind from JavaScript (Node.js and the desktop shells built on it) through the
-// koffi FFI package. Here it is a sample and a module to drop into a project; the npm package
-// lexfind is this file with the libraries of every platform inside.
+// koffi FFI package: a sample, and a module to drop into a program that ships the library (the
+// DLL or .so of the zip) beside it. The npm package lexfind needs no native library: it runs the
+// WebAssembly build, with the same Lexfind class.
 //
 //   npm install koffi                              (once, in this folder)
 //   node lexfind.js WORDS PATTERN...               a host, with the command-line host's output
 //
-//   const { Lexfind } = require("lexfind");       (or require("./lexfind.js"))
+//   const { Lexfind } = require("./lexfind.js");
 //   const lx = new Lexfind();                      // or new Lexfind("/path/to/liblexfind.so")
 //   if (!lx.load("/usr/share/dict/american-english")) throw new Error("cannot read the list");
 //   lx.find("c%t");                                // ["cat", "cot", ...]: string in, strings out
 //   lx.find(Buffer.from("c%t"));                   // [<Buffer 63 61 74>, ...]: bytes in and out
 //
 // The library is the file given to new Lexfind(), else the one named by the environment variable
-// LEXFIND_LIBRARY, else the one for this process in a folder beside this file (the npm package)
-// or two folders up (the unpacked zip, from examples/javascript): linux-x64/, linux-x86/,
+// LEXFIND_LIBRARY, else the one for this process in a folder beside this file or two folders up
+// (the unpacked zip, from examples/javascript): linux-x64/, linux-x86/,
 // windows-x64/ or windows-x86/. The library holds one word list and one result list for the
 // whole process: every Lexfind object shares them. scripts/test-samples and scripts/test-packages
 // check the output against the command-line host's and run test_lexfind.js.
