@@ -66,14 +66,6 @@ const encoder = new TextEncoder();
 // sequence, so decoding the NUL-separated words at once gives what decoding each would.
 const decoder = new TextDecoder("utf-8");
 
-// A pattern as bytes: a string as UTF-8, bytes as they are.
-function patternBytes(pattern) {
-  if (typeof pattern === "string") return encoder.encode(pattern);
-  const bytes = asBytes(pattern);
-  if (bytes === null) throw argumentError("a pattern is a string or bytes (Uint8Array)");
-  return bytes;
-}
-
 // One instance of lexfind.wasm, with its own memory: the object loadLexfind() gives. Word lists
 // belong to the instance they were made in.
 class LexfindModule {
@@ -181,12 +173,14 @@ class LexfindModule {
     this._exports = instance.exports;
     this._memory = instance.exports.memory;
     this._u8 = new Uint8Array(this._memory.buffer);
+    this._view = new DataView(this._memory.buffer);
     this._exports.__wasm_call_ctors();
     // Room for the three outputs of lexfind_results_text and one size, and a pattern buffer that
     // grows with the longest pattern asked for.
     this._out = this._malloc(16);
     this._patternAt = 0;
     this._patternRoom = 0;
+    this._patternBuffer(64);
   }
 
   // Grows the memory to at least `requested` bytes, by a fifth more where it can (at most 96 MiB
@@ -209,23 +203,34 @@ class LexfindModule {
     return 0;
   }
 
-  // The memory as bytes; a new view once the memory has grown (growing detaches the old one).
+  // The memory as bytes, and as a DataView for the module's 32-bit numbers (little-endian);
+  // new views once the memory has grown, which detaches the old ones.
   _bytes() {
-    if (this._u8.buffer !== this._memory.buffer) this._u8 = new Uint8Array(this._memory.buffer);
+    if (this._u8.buffer !== this._memory.buffer) this._renew();
     return this._u8;
   }
 
+  _numbers() {
+    if (this._view.buffer !== this._memory.buffer) this._renew();
+    return this._view;
+  }
+
+  _renew() {
+    this._u8 = new Uint8Array(this._memory.buffer);
+    this._view = new DataView(this._memory.buffer);
+  }
+
   _u32Pair(at) {
-    const view = new DataView(this._memory.buffer);
+    const view = this._numbers();
     return [view.getUint32(at, true), view.getUint32(at + 4, true)];
   }
 
   _u32(at) {
-    return new DataView(this._memory.buffer).getUint32(at, true);
+    return this._numbers().getUint32(at, true);
   }
 
   _setU32(at, value) {
-    new DataView(this._memory.buffer).setUint32(at, value, true);
+    this._numbers().setUint32(at, value, true);
   }
 
   _cString(at) {
@@ -249,35 +254,54 @@ class LexfindModule {
   }
 
   // Calls an export; a trap inside (which only a fault of the library could cause) leaves the
-  // instance unusable, and says so from then on.
+  // instance unusable, and says so from then on. The searches call their exports directly, with
+  // the same catch (_fault), to spare a call's arguments an array.
   _call(name, ...args) {
     this._check();
     try {
       return this._exports[name](...args);
     } catch (error) {
-      this._broken = true;
-      throw error;
+      throw this._fault(error);
     }
   }
 
-  // Puts `bytes` where the module can read them: in the pattern buffer, or for a word list in a
-  // block of its own, which the caller frees. The address.
-  _place(bytes, own) {
-    let at;
-    if (own) {
-      at = this._malloc(Math.max(bytes.length, 1));
-    } else {
-      if (bytes.length > this._patternRoom) {
-        if (this._patternAt !== 0) this._exports.free(this._patternAt);
-        this._patternAt = 0;
-        this._patternRoom = 0;
-        this._patternAt = this._malloc(Math.max(bytes.length, 64));
-        this._patternRoom = Math.max(bytes.length, 64);
-      }
-      at = this._patternAt;
-    }
+  _fault(error) {
+    this._broken = true;
+    return error;
+  }
+
+  // Puts `bytes` where the module can read them, in a block of their own, which the caller frees.
+  // The address.
+  _place(bytes) {
+    const at = this._malloc(Math.max(bytes.length, 1));
     this._bytes().set(bytes, at);
     return at;
+  }
+
+  // Puts a pattern (a string, as UTF-8, or bytes) in the pattern buffer, which grows with the
+  // longest pattern asked for; its length in bytes.
+  _placePattern(pattern) {
+    if (typeof pattern === "string") {
+      const room = 3 * pattern.length;  // UTF-8 takes at most 3 bytes a UTF-16 unit
+      this._patternBuffer(room);
+      const target = this._bytes().subarray(this._patternAt, this._patternAt + room);
+      return encoder.encodeInto(pattern, target).written;
+    }
+    const bytes = asBytes(pattern);
+    if (bytes === null) throw argumentError("a pattern is a string or bytes (Uint8Array)");
+    this._patternBuffer(bytes.length);
+    this._bytes().set(bytes, this._patternAt);
+    return bytes.length;
+  }
+
+  _patternBuffer(room) {
+    if (room <= this._patternRoom) return;
+    if (this._patternAt !== 0) this._exports.free(this._patternAt);
+    this._patternAt = 0;
+    this._patternRoom = 0;
+    const size = Math.max(room, 64);
+    this._patternAt = this._malloc(size);
+    this._patternRoom = size;
   }
 
   _fail(status, what) {
@@ -311,7 +335,7 @@ class LexfindModule {
     }
     let at = 0;
     try {
-      at = this._place(source, true);
+      at = this._place(source);
       return this._open("lexfind_list_from_bytes", [at, source.length], "cannot load the word list");
     } finally {
       if (at !== 0 && !this._broken) this._exports.free(at);
@@ -329,7 +353,7 @@ class LexfindModule {
     if (name === null) throw argumentError("a path is a string, a file: URL or bytes");
     const terminated = new Uint8Array(name.length + 1);
     terminated.set(name);
-    const at = this._place(terminated, true);
+    const at = this._place(terminated);
     try {
       return this._open("lexfind_list_open", [at], `cannot open ${decoder.decode(name)}`);
     } finally {
@@ -389,14 +413,21 @@ class WordList {
   // Runs the search; the address of the text of its results, of their offsets, and their count.
   _search(pattern) {
     const owner = this._handles();
-    const bytes = patternBytes(pattern);
-    const at = owner._place(bytes, false);
-    const status = owner._call("lexfind_find", this._list, at, bytes.length, this._results);
-    if (status !== 0) throw owner._fail(status, `searching for ${describe(pattern)}`);
+    const length = owner._placePattern(pattern);
+    const exports = owner._exports;
     const out = owner._out;
-    const made = owner._call("lexfind_results_text", this._results, out, out + 4, out + 8);
-    if (made !== 0) throw owner._fail(made, `searching for ${describe(pattern)}`);
-    const view = new DataView(owner._memory.buffer);
+    let status;
+    let made;
+    try {
+      status = exports.lexfind_find(this._list, owner._patternAt, length, this._results);
+      made = status === 0 ? exports.lexfind_results_text(this._results, out, out + 4, out + 8) : 0;
+    } catch (error) {
+      throw owner._fault(error);
+    }
+    if (status !== 0 || made !== 0) {
+      throw owner._fail(status || made, `searching for ${describe(pattern)}`);
+    }
+    const view = owner._numbers();
     const text = view.getUint32(out, true);
     const offsets = view.getUint32(out + 4, true);
     const count = view.getUint32(out + 8, true);
@@ -414,7 +445,7 @@ class WordList {
     words.pop();  // after the last word's NUL
     if (words.length === count) return words;
     // Some word holds a NUL byte of its own: cut at the offsets instead.
-    const view = new DataView(owner._memory.buffer);
+    const view = owner._numbers();
     const cut = new Array(count);
     for (let i = 0; i < count; ++i) {
       const start = view.getUint32(offsets + 4 * i, true);
@@ -430,7 +461,7 @@ class WordList {
     const { owner, text, offsets, count, size } = this._search(pattern);
     if (count === 0) return [];
     const copy = owner._bytes().slice(text, text + size);
-    const view = new DataView(owner._memory.buffer);
+    const view = owner._numbers();
     const words = new Array(count);
     for (let i = 0; i < count; ++i) {
       const start = view.getUint32(offsets + 4 * i, true);
@@ -443,10 +474,14 @@ class WordList {
   // How many words find(pattern) would give, without making them.
   count(pattern) {
     const owner = this._handles();
-    const bytes = patternBytes(pattern);
-    const at = owner._place(bytes, false);
+    const length = owner._placePattern(pattern);
     const out = owner._out;
-    const status = owner._call("lexfind_count", this._list, at, bytes.length, out);
+    let status;
+    try {
+      status = owner._exports.lexfind_count(this._list, owner._patternAt, length, out);
+    } catch (error) {
+      throw owner._fault(error);
+    }
     if (status !== 0) throw owner._fail(status, `counting ${describe(pattern)}`);
     return owner._u32(out);
   }
