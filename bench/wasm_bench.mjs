@@ -1,0 +1,222 @@
+// bench/wasm_bench.mjs: the npm package (lexfind.wasm in Node.js) timed against the native library
+// through a C host of the same interface (bench/api_host_bench), for scripts/bench-wasm, which
+// runs the native side first and hands its output over. Writes the section "WebAssembly" of
+// docs/benchmarks.md and leaves the other sections as they are.
+//
+//   node wasm_bench.mjs --package DIR --words FILE --cli PATH --native-patterns FILE
+//     --native-workload FILE --workload FILE --tgz FILE --doc FILE [--reps N] [--load-reps N]
+//     [--command TEXT] [--commit TEXT] [--machine TEXT]
+//
+// Queries: for each pattern, the median of N runs of list.find(pattern) with every string it
+// gives read (its length taken, as the C host takes each word's), and of list.count(pattern),
+// after one run of every pattern to let the engine compile the module's hot code. The C host
+// times lexfind_find with every word read through lexfind_results_words, and lexfind_count, the
+// median of as many runs. The crossword workload is bench/crossword.h's, the sum of each
+// pattern's median on both sides. Load: the list opened in a fresh process, the package's
+// (compiling and instantiating the module, then openWordList) and the command-line host's
+// (lx_load), taking turns; the median of each.
+import { spawnSync } from "node:child_process";
+import fs from "node:fs";
+import path from "node:path";
+import { pathToFileURL } from "node:url";
+import zlib from "node:zlib";
+
+function options(argv) {
+  const given = { reps: "15", "load-reps": "5", command: "scripts/bench-wasm", commit: "unknown",
+    machine: "unknown" };
+  for (let i = 0; i + 1 < argv.length; i += 2) given[argv[i].replace(/^--/, "")] = argv[i + 1];
+  for (const name of ["package", "words", "cli", "native-patterns", "native-workload", "workload", "tgz", "doc"]) {
+    if (!given[name]) throw new Error(`wasm_bench: --${name} is missing`);
+  }
+  return given;
+}
+
+const opts = options(process.argv.slice(2));
+opts.package = path.resolve(opts.package);
+const reps = Number(opts.reps);
+const loadReps = Number(opts["load-reps"]);
+const lexfind = await import(pathToFileURL(path.join(opts.package, "node.mjs")).href);
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const jsonLines = (file) => fs.readFileSync(file, "utf8").split("\n").filter(Boolean).map((line) => JSON.parse(line));
+
+let sink = 0;
+
+// What the C host does, called through the module's exports: lexfind_find, then
+// lexfind_results_words and every word's pointer read (but not its bytes, which JavaScript scans
+// slower than strlen): what the WebAssembly build costs before any string is made.
+function searchAlone(lx, list, pattern) {
+  const { exports } = lx;
+  const bytes = new TextEncoder().encode(pattern);
+  const at = exports.malloc(bytes.length + 12) >>> 0;
+  const out = at + ((bytes.length + 3) & ~3);
+  new Uint8Array(exports.memory.buffer).set(bytes, at);
+  return () => {
+    exports.lexfind_find(list._list, at, bytes.length, list._results);
+    exports.lexfind_results_words(list._results, out, out + 4);
+    const view = new DataView(exports.memory.buffer);
+    const words = view.getUint32(out, true);
+    const count = view.getUint32(out + 4, true);
+    let sum = 0;
+    for (let i = 0; i < count; ++i) sum += view.getUint32(words + 4 * i, true);
+    sink += sum;
+  };
+}
+
+// The median of `reps` runs of `run`, in microseconds; with `collect`, after a collection of what
+// ran before left (so that one series does not pay for the garbage of another's large results).
+function timed(run, collect) {
+  if (collect && typeof gc === "function") gc();
+  const times = [];
+  for (let r = 0; r < reps; ++r) {
+    const start = performance.now();
+    run();
+    times.push((performance.now() - start) * 1000);
+  }
+  return median(times);
+}
+
+function timePattern(list, pattern, collect) {
+  let results = 0;
+  const find = timed(() => {
+    const words = list.find(pattern);
+    for (let i = 0; i < words.length; ++i) sink += words[i].length;
+    results = words.length;
+  }, collect);
+  const count = timed(() => {
+    sink += list.count(pattern);
+  }, collect);
+  const alone = timed(searchAlone(lx, list, pattern), collect);
+  return { results, find, count, alone };
+}
+
+// Queries, in this process.
+const lx = lexfind.loadLexfindSync();
+const list = lx.openWordList(opts.words);
+const native = jsonLines(opts["native-patterns"]).filter((line) => line.pattern !== "workload");
+const workload = fs.readFileSync(opts.workload, "utf8").split("\n").filter(Boolean);
+// Every pattern run a few times first, so that the engine has compiled the module's hot code with
+// its optimizing compiler (it starts with a quick one, and tiers up what runs often).
+for (let pass = 0; pass < 3; ++pass) {
+  for (const pattern of [...native.map((line) => line.pattern), ...workload]) {
+    list.find(pattern);
+    list.count(pattern);
+    searchAlone(lx, list, pattern)();
+  }
+}
+const rows = native.map((line) => ({ native: line, wasm: timePattern(list, line.pattern, true) }));
+for (const row of rows) {
+  if (row.wasm.results !== row.native.results) {
+    throw new Error(`${row.native.pattern}: ${row.wasm.results} results, the C host ${row.native.results}`);
+  }
+}
+const nativeWorkload = jsonLines(opts["native-workload"]).at(-1);
+const wasmWorkload = { find: 0, count: 0, alone: 0, results: 0 };
+for (const pattern of workload) {
+  const t = timePattern(list, pattern, false);
+  wasmWorkload.find += t.find;
+  wasmWorkload.count += t.count;
+  wasmWorkload.alone += t.alone;
+  wasmWorkload.results += t.results;
+}
+if (wasmWorkload.results !== nativeWorkload.results) {
+  throw new Error(`workload: ${wasmWorkload.results} results, the C host ${nativeWorkload.results}`);
+}
+const memoryAfterLoad = lx.exports.memory.buffer.byteLength;
+const words = list.size.toLocaleString("en");
+list.free();
+
+// Loads, each in a fresh process, taking turns.
+const loadScript = `
+  const t0 = performance.now();
+  const { loadLexfindSync } = require(${JSON.stringify(path.join(opts.package, "index.cjs"))});
+  const lx = loadLexfindSync();
+  const t1 = performance.now();
+  lx.openWordList(process.argv[1]);
+  const t2 = performance.now();
+  console.log(JSON.stringify({ module: t1 - t0, load: t2 - t1 }));`;
+const loads = { wasm: [], module: [], native: [] };
+for (let r = 0; r < loadReps; ++r) {
+  const child = spawnSync(process.execPath, ["-e", loadScript, opts.words], { encoding: "utf8" });
+  if (child.status !== 0) throw new Error(`the package's load: ${child.stderr}`);
+  const { module, load } = JSON.parse(child.stdout);
+  loads.module.push(module);
+  loads.wasm.push(load);
+  const host = spawnSync(opts.cli, ["--words", opts.words, "--count", "qzxjv"], { encoding: "utf8" });
+  const loaded = / in ([0-9.]+) ms/.exec(host.stderr);
+  if (host.status !== 0 || loaded === null) throw new Error(`the command-line host's load: ${host.stderr}`);
+  loads.native.push(Number(loaded[1]));
+}
+
+// Sizes.
+const gzipped = (file) => zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
+const shipped = fs.readdirSync(opts.package).filter((name) => name !== "README.md");
+const sizes = {
+  wasm: fs.statSync(path.join(opts.package, "lexfind.wasm")).size,
+  wasmGzip: gzipped(path.join(opts.package, "lexfind.wasm")),
+  allGzip: shipped.reduce((sum, name) => sum + gzipped(path.join(opts.package, name)), 0),
+  tgz: fs.statSync(opts.tgz).size,
+};
+
+// The section.
+const us = (value) => (value >= 1000 ? `${(value / 1000).toFixed(2)} ms` : `${value.toFixed(2)} µs`);
+const ms = (value) => (value >= 1000 ? `${(value / 1000).toFixed(2)} s` : `${value.toFixed(0)} ms`);
+const kb = (bytes) => `${(bytes / 1024).toFixed(0)} KB`;
+const ratio = (wasm, nativeValue, target) => {
+  const r = wasm / nativeValue;
+  return `${r.toFixed(2)}x${target === undefined ? "" : r <= target ? " ✓" : " ✗"}`;
+};
+const out = [];
+out.push("## WebAssembly", "");
+out.push(`Written by \`${opts.command}\` (\`bench/wasm_bench.mjs\`); the rest of this file by \`scripts/bench\`. ` +
+  `The npm package, \`lexfind.wasm\` in Node.js ${process.version}, against the native library through a C host of ` +
+  "the same handle-based interface (`bench/api_host_bench`), on wamerican-huge " +
+  `(${path.basename(opts.words)}), in one run. Commit: ${opts.commit}. Machine: ${opts.machine}. ` +
+  "Targets: a query at most 2x the native time, a load at most 2x, the package without word lists at most 300 KB gzipped.", "");
+out.push(`Queries: the median of ${reps} runs each, warm (every pattern run three times first). Native: the C ` +
+  "host, `lexfind_find` and every word read through `lexfind_results_words` (`strlen`). Package: " +
+  "`list.find(pattern)`, what a JavaScript host gets (one search, `lexfind_results_text`, one `TextDecoder` call " +
+  "and a split into strings), with the length of every string read. Module: the C host's calls made from " +
+  "JavaScript through the module's exports, every word's pointer read but not its bytes: the WebAssembly build " +
+  "before any string is made. Counts: `list.count` against `lexfind_count`. The crossword workload: " +
+  `bench/crossword.h's ${workload.length.toLocaleString("en")} patterns, the sum of each one's median, per pattern.`, "");
+out.push("| Pattern | Results | native | package | ratio | module | ratio | count, native | count, package | ratio |");
+out.push("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|");
+for (const { native: n, wasm: w } of rows) {
+  out.push(`| \`${n.pattern}\` | ${n.results.toLocaleString("en")} | ${us(n.find_read_us)} | ${us(w.find)} | ` +
+    `${ratio(w.find, n.find_read_us, 2)} | ${us(w.alone)} | ${ratio(w.alone, n.find_read_us)} | ` +
+    `${us(n.count_us)} | ${us(w.count)} | ${ratio(w.count, n.count_us)} |`);
+}
+const per = (value) => us(value / workload.length);
+out.push(`| crossword workload | ${Math.round(nativeWorkload.results / workload.length).toLocaleString("en")} | ` +
+  `${per(nativeWorkload.find_read_us)} | ${per(wasmWorkload.find)} | ` +
+  `${ratio(wasmWorkload.find, nativeWorkload.find_read_us, 2)} | ${per(wasmWorkload.alone)} | ` +
+  `${ratio(wasmWorkload.alone, nativeWorkload.find_read_us)} | ${per(nativeWorkload.count_us)} | ` +
+  `${per(wasmWorkload.count)} | ${ratio(wasmWorkload.count, nativeWorkload.count_us)} |`, "");
+out.push(`Load in a fresh process, the median of ${loadReps}: the package's \`openWordList\` against the command-line ` +
+  "host's `lx_load` (the same loader); compiling and instantiating the module before it is counted apart.", "");
+out.push("| Word list | Words | native | package | ratio | module compiled and instantiated | memory of the instance after the load |");
+out.push("|---|---:|---:|---:|---:|---:|---:|");
+out.push(`| wamerican-huge | ${words} | ${ms(median(loads.native))} | ${ms(median(loads.wasm))} | ` +
+  `${ratio(median(loads.wasm), median(loads.native), 2)} | ${ms(median(loads.module))} | ` +
+  `${(memoryAfterLoad / 1048576).toFixed(0)} MiB |`, "");
+out.push("Size of the package without word lists:", "");
+out.push("| What | Bytes | gzip -9 |");
+out.push("|---|---:|---:|");
+out.push(`| \`lexfind.wasm\` | ${kb(sizes.wasm)} | ${kb(sizes.wasmGzip)} |`);
+out.push(`| every file it ships but the README, each gzipped | | ${kb(sizes.allGzip)} ${sizes.allGzip <= 300 * 1024 ? "✓" : "✗"} |`);
+out.push(`| the npm tarball | ${kb(sizes.tgz)} | |`, "");
+const section = out.join("\n");
+
+const doc = fs.existsSync(opts.doc) ? fs.readFileSync(opts.doc, "utf8") : "# Benchmarks\n";
+const begin = doc.indexOf("\n## WebAssembly\n");
+let updated;
+if (begin === -1) {
+  updated = `${doc.replace(/\n*$/, "")}\n\n${section}`;
+} else {
+  const next = doc.indexOf("\n## ", begin + 1);
+  updated = doc.slice(0, begin + 1) + section + (next === -1 ? "" : `\n${doc.slice(next + 1)}`);
+}
+fs.writeFileSync(opts.doc, updated.replace(/\n*$/, "\n"));
+console.log(section);
+if (sink === -1) console.log(sink);
