@@ -201,6 +201,26 @@ test("a freed list gives its memory back: loading again takes no more", () => {
   assert.equal(memory(), settled);
 });
 
+// Garbage collection, called by hand (node --expose-gc), frees a list that was dropped without
+// free(): without the FinalizationRegistry every round would keep its list.
+test("a list dropped without free() is freed when it is collected",
+  { skip: typeof gc !== "function" && "needs node --expose-gc" }, async () => {
+    const lx = lexfind.loadLexfindSync();
+    const words = fs.readFileSync(LISTS.wamerican);
+    const memory = () => lx.exports.memory.buffer.byteLength;
+    // The memory six lists at once take: collection may come a round or two late, but twelve
+    // lists never freed would take twice as much.
+    const six = Array.from({ length: 6 }, () => lx.wordList(words));
+    const sixLists = memory();
+    for (const list of six) list.free();
+    for (let round = 0; round < 12; ++round) {
+      lx.wordList(words).find("*");
+      gc();
+      await new Promise((resolve) => setImmediate(resolve));
+    }
+    assert.ok(memory() <= sixLists, `${memory()} bytes after 12 lists dropped, ${sixLists} for six`);
+  });
+
 test("lexfind.wasm given as a Module, bytes, a path, a file: URL or a Response", async () => {
   const bytes = fs.readFileSync(wasmPath);
   const compiled = new WebAssembly.Module(bytes);
