@@ -331,7 +331,8 @@ class LexfindModule {
     }
     // 4 GiB and more cannot even be handed over: the library's numbers are 32-bit.
     if (source.length >= HEAP_MAX) {
-      throw new LexfindError("lexfind: cannot load the word list: list too large", "TOO_LARGE");
+      throw new LexfindError("lexfind: cannot load the word list: word list too large (4 GiB or more)",
+        "TOO_LARGE");
     }
     let at = 0;
     try {

@@ -152,6 +152,8 @@ test("failures throw an Error that says why, and the module goes on", () => {
     [() => lx.wordList(), TypeError, "ARGUMENT", "not a word list"],
     [() => good.find(7), TypeError, "ARGUMENT", "pattern"],
     [() => good.count(null), TypeError, "ARGUMENT", "pattern"],
+    // 4 GiB of bytes, never touched (the pages stay unmapped): more than 32-bit numbers reach
+    [() => lx.wordList(new Uint8Array(2 ** 32)), lexfind.LexfindError, "TOO_LARGE", "too large"],
     // one line of 100,000 random letters: billions of trie nodes, refused before they are made
     [() => lx.wordList(randomLine(100000)), lexfind.LexfindError, "MEMORY", "out of memory"],
   ];
