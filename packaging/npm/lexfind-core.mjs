@@ -6,10 +6,10 @@
 // The module is the core with its handle-based C interface (api/lexfind_api.h). It is
 // instantiated with the imports below, which stand in for the JavaScript emscripten would write:
 // memory growth, and the file calls a load from a path makes, which the host's `files` answer
-// (Node's fs, see index.cjs) or, without one, refuse. Each word list is a list handle and the
-// result object its searches fill; a search crosses into the module three times (the search,
-// lexfind_results_text, and nothing more), and its words come back through one TextDecoder
-// call over the buffer that holds them all.
+// (Node's fs, see lexfind-node.mjs) or, without one, refuse. Each word list is a list handle and
+// the result object its searches fill; a search calls into the module twice (lexfind_find, then
+// lexfind_results_text), and its words come back through one TextDecoder call over the buffer
+// that holds them all, split at the NULs.
 
 // Statuses of the C interface, by number, as error codes.
 const STATUS_CODES = ["OK", "ARGUMENT", "NOT_FOUND", "ACCESS", "DIRECTORY", "READ", "TOO_LARGE",
