@@ -200,6 +200,13 @@ out.push("|---|---:|---:|---:|---:|---:|---:|");
 out.push(`| wamerican-huge | ${words} | ${ms(median(loads.native))} | ${ms(median(loads.wasm))} | ` +
   `${ratio(median(loads.wasm), median(loads.native), 2)} | ${ms(median(loads.module))} | ` +
   `${(memoryAfterLoad / 1048576).toFixed(0)} MiB |`, "");
+out.push("Where the time goes. The module's own search is about as fast as the native library's (the module " +
+  "column; its small patterns pay a call from JavaScript into WebAssembly, about a microsecond). What a JavaScript " +
+  "host pays on top is the copy of the results into one buffer, their decoding, and one new string for each word: " +
+  "for large result lists many times the search. A load runs once, as one long call, so the engine runs it in " +
+  "the code of its baseline compiler (V8 recompiles a function with its optimizing compiler only once it has run " +
+  "often), and a module's memory gets neither huge pages nor the prefetching the native build does (WebAssembly " +
+  "has no prefetch instruction).", "");
 out.push("Size of the package without word lists:", "");
 out.push("| What | Bytes | gzip -9 |");
 out.push("|---|---:|---:|");
