@@ -6,7 +6,9 @@
 #
 # The module is used through packaging/npm/, which instantiates it with its own imports (memory
 # growth, and the file calls of a load from a path, answered through Node's fs where there is
-# one), so the JavaScript that emscripten writes beside it is not shipped. That is why the export
+# one), so the JavaScript that emscripten writes beside it is not shipped: it is one more copy of
+# the loading for every environment, and emscripten 3.1.6's fails in Node.js 18 and later, which
+# have a fetch that does not take a file path. That is why the export
 # and import names are kept whole (DECLARE_ASM_MODULE_EXPORTS=0): the package binds them by name.
 #
 # Memory: the module's memory grows on demand up to 4 GiB, all that 32-bit addresses reach. The
