@@ -38,6 +38,10 @@ VALGRIND_PACKAGES="$TEST_PACKAGES valgrind"
 
 # The cross-built legs (scripts/test-cross) and the package (scripts/package).
 LINUX_X86_PACKAGES="g++-multilib qemu-user googletest"
+# 64-bit ARM: clang aimed at aarch64-linux-gnu over Debian's cross libraries and binutils
+# (cmake/linux-arm64.cmake says why not g++-aarch64-linux-gnu), tests under qemu-aarch64.
+LINUX_ARM64_PACKAGES="clang libstdc++-12-dev-arm64-cross binutils-aarch64-linux-gnu qemu-user
+  googletest"
 WIN_X86_PACKAGES="g++-mingw-w64-i686 googletest"
 WIN_X64_PACKAGES="g++-mingw-w64-x86-64 wine64 googletest"
 
