@@ -84,7 +84,8 @@ void write_fp_state(const FpState& state) {
   X87Environment environment;
   __asm__ volatile("fnstenv %0" : "=m"(environment));
   environment.control = state.x87_control;
-  environment.status = static_cast<std::uint16_t>((environment.status & ~0x80ffu) | state.x87_flags);
+  environment.status =
+      static_cast<std::uint16_t>((environment.status & ~0x80ffu) | state.x87_flags);
   __asm__ volatile("fldenv %0" : : "m"(environment));
   if (has_sse()) __asm__ volatile("ldmxcsr %0" : : "m"(state.mxcsr));
 }
@@ -207,7 +208,21 @@ LONG WINAPI report_trap(EXCEPTION_POINTERS* exception) {
   std::fflush(stderr);
   _exit(3);
 }
-void catch_traps() { SetUnhandledExceptionFilter(report_trap); }
+
+// Reports a floating-point exception before any frame's handler sees it: one raised inside
+// Wine's own code otherwise never reaches the unhandled-exception filter, and the program spins.
+LONG WINAPI report_fp_trap(EXCEPTION_POINTERS* exception) {
+  const DWORD code = exception->ExceptionRecord->ExceptionCode;
+  // Denormal operand to underflow, then multiple faults and multiple traps.
+  const bool floating_point = (code >= 0xC000008Du && code <= 0xC0000093u) ||
+                              code == 0xC00002B4u || code == 0xC00002B5u;
+  return floating_point ? report_trap(exception) : EXCEPTION_CONTINUE_SEARCH;
+}
+
+void catch_traps() {
+  AddVectoredExceptionHandler(1, report_fp_trap);
+  SetUnhandledExceptionFilter(report_trap);
+}
 #else
 void report_trap(int) {
   std::fprintf(stderr, "SIGFPE inside %s\n", g_call);
