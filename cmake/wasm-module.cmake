@@ -24,11 +24,7 @@ add_executable(lexfind_wasm
   api/lexfind_api.cpp)
 set_target_properties(lexfind_wasm PROPERTIES OUTPUT_NAME lexfind)
 target_link_libraries(lexfind_wasm PRIVATE lexfind_core)
-# HostFlagsKept has nothing to keep in WebAssembly: cmake/wasm/api/host_fp_state.h takes the place
-# of the x86 one for every file of the build.
-target_include_directories(lexfind_core BEFORE PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/cmake/wasm)
-target_compile_definitions(lexfind_wasm PRIVATE LEXFIND_BUILDING LEXFIND_API_BUILDING
-  LEXFIND_PROJECT_VERSION="${PROJECT_VERSION}")
+target_compile_definitions(lexfind_wasm PRIVATE LEXFIND_BUILDING LEXFIND_API_BUILDING)
 target_link_options(lexfind_wasm PRIVATE
   --no-entry
   "SHELL:-s EXPORTED_FUNCTIONS=@${CMAKE_CURRENT_SOURCE_DIR}/cmake/lexfind-wasm.exports"
