@@ -44,6 +44,7 @@ prints each pattern's results, one per line, as the command-line host does.
 """
 import os
 import sys
+from ctypes import c_size_t
 
 from . import _native
 
@@ -57,7 +58,10 @@ __all__ = ["WordList", "Lexfind", "main", "__version__"]
 _ENCODING = "utf-8"
 _ERRORS = "surrogateescape"
 
-_string_at = _native.read_text
+_chars_at = _native.chars_at
+_NUL_TERMINATED = _native.NUL_TERMINATED
+_POOL_MAX_WORDS = _native.POOL_MAX_WORDS
+_Results = _native.Results
 
 
 def _pattern_bytes(pattern):
@@ -85,11 +89,10 @@ def _path_bytes(path):
     return raw, name
 
 
-def _words_by_offsets(data, results, count, as_text):
-    """The words of `data`, cut at the offsets of `results`: the way for words that hold NUL
-    bytes of their own, where a split on NUL would cut them apart."""
-    offsets = _native.read_offsets(results.offsets, count + 1)
-    words = [data[offsets[i]:offsets[i + 1] - 1] for i in range(count)]
+def _cut_at_offsets(data, offsets, as_text):
+    """The words of `data`, cut at `offsets` (relative to data, one more than the words): the way
+    for words that hold NUL bytes of their own, which a split on NUL would cut apart."""
+    words = [data[offsets[i]:offsets[i + 1] - 1] for i in range(len(offsets) - 1)]
     if as_text:
         return [word.decode(_ENCODING, _ERRORS) for word in words]
     return words
@@ -154,14 +157,20 @@ class WordList:
         else:
             raw, as_text = _pattern_bytes(pattern)
         library = handle.library
-        results = library.take_results()
+        pool = library.pool
+        try:
+            results = pool.pop()
+        except IndexError:
+            results = _Results(library)
         count = 0
         try:
-            status = library.find(handle.address, raw, len(raw), results.address)
+            status = library.find_call(handle.pointer, raw,
+                                       _NUL_TERMINATED if b"\0" not in raw else c_size_t(len(raw)),
+                                       results.pointer)
             if status:
                 raise library.error(status)
-            status = library.results_text(results.address, results.text_out, results.offsets_out,
-                                          results.count_out)
+            status = library.text_call(results.pointer, results.text_out, results.offsets_out,
+                                       results.count_out)
             if status:
                 raise library.error(status)
             count = results.count.value
@@ -169,13 +178,15 @@ class WordList:
                 return []
             # Every word is followed by a NUL: all but the last NUL cut the text into the words,
             # unless a word holds a NUL of its own.
-            data = _string_at(results.text.value, results.offsets[count] - 1)
+            data = _chars_at(results.text.value)[:results.offsets[count] - 1]
             words = data.decode(_ENCODING, _ERRORS).split("\0") if as_text else data.split(b"\0")
             if len(words) != count:
-                words = _words_by_offsets(data, results, count, as_text)
+                cuts = _native.read_offsets(results.offsets, 0, count + 1)
+                words = _cut_at_offsets(data, cuts, as_text)
             return words
         finally:
-            library.give_back(results, count)
+            if count <= _POOL_MAX_WORDS:
+                pool.append(results)
 
     def count(self, pattern):
         """How many words find(pattern) would list, without listing them. TypeError for a pattern
@@ -190,21 +201,27 @@ class WordList:
         else:
             raw = _pattern_bytes(pattern)[0]
         library = handle.library
-        results = library.take_results()
+        pool = library.pool
         try:
-            status = library.count(handle.address, raw, len(raw), results.count_out)
+            results = pool.pop()
+        except IndexError:
+            results = _Results(library)
+        try:
+            status = library.count_call(handle.pointer, raw,
+                                        _NUL_TERMINATED if b"\0" not in raw else c_size_t(len(raw)),
+                                        results.count_out)
             if status:
                 raise library.error(status)
             return results.count.value
         finally:
-            library.give_back(results, 0)
+            pool.append(results)
 
     def __len__(self):
         """The number of words (lines) in the list."""
         handle = self._handle
         if handle is None:
             raise ValueError("the word list is closed")
-        return handle.library.list_size(handle.address)
+        return handle.library.list_size(handle.pointer)
 
     def close(self):
         """Frees the list; a search running in another thread finishes first. Closing a closed
@@ -231,7 +248,7 @@ class WordList:
         handle = self._handle
         if handle is None:
             return "<lexfind.WordList, closed>"
-        return "<lexfind.WordList of %d words>" % handle.library.list_size(handle.address)
+        return "<lexfind.WordList of %d words>" % handle.library.list_size(handle.pointer)
 
 
 def _open_list(library, path):

@@ -51,6 +51,18 @@ SIGNATURES = (
      (c_void_p, POINTER(c_void_p), POINTER(POINTER(c_size_t)), POINTER(c_size_t))),
 )
 
+# The calls made once or more per search are bound a second time without argtypes, as
+# find_call, count_call and text_call: argtypes makes ctypes convert each argument through its
+# type's from_param, about a tenth of a microsecond for four of them, which is most of what a
+# search with a few results costs from Python. Their callers pass objects of exactly the declared
+# types (c_void_p for a handle, c_size_t for a length, a ctypes pointer of the declared type for an
+# output, bytes for a pattern), which ctypes passes as they are, on every platform.
+FAST_CALLS = {"find_call": "lexfind_find", "count_call": "lexfind_count",
+              "text_call": "lexfind_results_text"}
+
+# A pattern's length when it holds no NUL: the NUL that ends every bytes object's buffer ends it.
+NUL_TERMINATED = c_size_t(-1)
+
 # The statuses of lexfind_api.h.
 OK = 0
 ERROR_ARGUMENT = 1
@@ -76,9 +88,6 @@ _ERRNO = {
 # would otherwise stay allocated until its next search.
 POOL_MAX_WORDS = 4096
 
-_INT_MAX = 2 ** 31 - 1  # ctypes.string_at takes its size as a C int
-
-
 class Library:
     """One loaded lexfind_api library: its functions, declared, and its pool of result objects."""
 
@@ -91,11 +100,15 @@ class Library:
                 function.restype = restype
                 function.argtypes = argtypes
                 setattr(self, name[len("lexfind_"):], function)
+            for name, function_name in FAST_CALLS.items():
+                function = lib[function_name]  # a function object of its own, undeclared
+                function.restype = c_int
+                setattr(self, name, function)
         except AttributeError as missing:
             raise OSError("lexfind: %s is not the lexfind_api library (%s)" % (path, missing))
         self._lib = lib
         self.version_text = self.version().decode("ascii")
-        self._pool = []
+        self.pool = []
 
     def error(self, status, filename=None):
         """The exception for a status other than OK."""
@@ -115,7 +128,7 @@ class Library:
         status = self.list_open(path, ctypes.byref(handle))
         if status != OK:
             raise self.error(status, filename)
-        return _ListHandle(self, handle.value)
+        return _ListHandle(self, handle)
 
     def from_bytes(self, data):
         """A _ListHandle for the list whose bytes are `data` (bytes)."""
@@ -123,22 +136,10 @@ class Library:
         status = self.list_from_bytes(data, len(data), ctypes.byref(handle))
         if status != OK:
             raise self.error(status)
-        return _ListHandle(self, handle.value)
-
-    def take_results(self):
-        """A result object of the pool, or a new one; give it back with give_back."""
-        try:
-            return self._pool.pop()
-        except IndexError:
-            return _Results(self)
-
-    def give_back(self, results, words):
-        if words <= POOL_MAX_WORDS:
-            self._pool.append(results)
-        # else: dropped here, freed by _Results.__del__
+        return _ListHandle(self, handle)
 
     def empty_pool(self):
-        pool = self._pool
+        pool = self.pool
         while True:
             try:
                 pool.pop()
@@ -147,12 +148,13 @@ class Library:
 
 
 class _ListHandle:
-    """A list's C handle, closed when the last reference to this object goes."""
+    """A list's C handle (`pointer`, a c_void_p), closed when the last reference to this object
+    goes."""
 
-    __slots__ = ("address", "library", "_close", "__weakref__")
+    __slots__ = ("pointer", "library", "_close", "__weakref__")
 
-    def __init__(self, library, address):
-        self.address = address
+    def __init__(self, library, pointer):
+        self.pointer = pointer
         self.library = library
         self._close = library.list_close
 
@@ -160,24 +162,26 @@ class _ListHandle:
         raise TypeError("cannot pickle a lexfind word list")
 
     def __del__(self):
-        address, self.address = self.address, None
-        if address is not None:
-            self._close(address)
+        pointer, self.pointer = self.pointer, None
+        if pointer is not None:
+            self._close(pointer)
             self.library.empty_pool()
 
 
-class _Results:
-    """A result object and the outputs of lexfind_results_text and lexfind_count, made once."""
+class Results:
+    """A result object (`pointer`, a c_void_p) and the outputs of lexfind_results_text and
+    lexfind_count, made once. Take one from a library's pool (pool.pop(), else a new one) and give
+    it back (pool.append) when done, unless it held more than POOL_MAX_WORDS words."""
 
-    __slots__ = ("address", "text", "offsets", "count", "text_out", "offsets_out", "count_out",
+    __slots__ = ("pointer", "text", "offsets", "count", "text_out", "offsets_out", "count_out",
                  "_free")
 
     def __init__(self, library):
-        handle = c_void_p()
-        status = library.results_create(ctypes.byref(handle))
+        pointer = c_void_p()
+        status = library.results_create(ctypes.byref(pointer))
         if status != OK:
             raise library.error(status)
-        self.address = handle.value
+        self.pointer = pointer
         self._free = library.results_free
         self.text = c_void_p()
         self.offsets = POINTER(c_size_t)()
@@ -190,25 +194,22 @@ class _Results:
         raise TypeError("cannot pickle a lexfind result object")
 
     def __del__(self):
-        address, self.address = self.address, None
-        if address is not None:
-            self._free(address)
+        pointer, self.pointer = self.pointer, None
+        if pointer is not None:
+            self._free(pointer)
 
 
-def read_text(address, size):
-    """The `size` bytes at `address`, copied into a bytes object."""
-    if size <= _INT_MAX:
-        return ctypes.string_at(address, size)
-    copy = bytearray(size)
-    ctypes.memmove((ctypes.c_char * size).from_buffer(copy), address, size)
-    return bytes(copy)
+# The bytes at an address, without a call into C: a char array as long as memory, placed there,
+# and sliced, which copies the slice into a bytes object.
+chars_at = (ctypes.c_char * sys.maxsize).from_address
 
 
-def read_offsets(pointer, entries):
-    """The first `entries` size_t values at `pointer` (a POINTER(c_size_t)), as a list."""
-    size = entries * ctypes.sizeof(c_size_t)
-    address = ctypes.cast(pointer, c_void_p).value
-    return memoryview(read_text(address, size)).cast("N").tolist()
+def read_offsets(pointer, first, end):
+    """Entries `first` to `end` (not included) of the size_t array at `pointer` (a
+    POINTER(c_size_t)), as a list."""
+    size = ctypes.sizeof(c_size_t)
+    address = ctypes.cast(pointer, c_void_p).value + first * size
+    return memoryview(chars_at(address)[:(end - first) * size]).cast("N").tolist()
 
 
 _libraries = {}

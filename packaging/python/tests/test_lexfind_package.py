@@ -194,17 +194,20 @@ class LoadTest(unittest.TestCase):
     def test_list_too_large_for_memory_is_a_memory_error(self):
         import resource
 
-        # One line of 100,000 random letters would make about five billion trie nodes; with 1 GiB
-        # of address space beyond what the process holds the load is refused before it takes it.
-        line = bytes(random.Random(1).choice(b"abcdefghijklmnopqrstuvwxyz")
-                     for _ in range(100000)) + b"\n"
+        # 300,000 words of 12 random letters make some 18 million trie nodes, 360 MB; with
+        # 128 MiB of address space beyond what the process holds, the load is refused before it
+        # takes them.
+        size = 12 * 300000
+        raw = random.Random(1).getrandbits(8 * size).to_bytes(size, "little")
+        raw = raw.translate(bytes(b"abcdefghijklmnopqrstuvwxyz"[b % 26] for b in range(256)))
+        data = b"\n".join(raw[i:i + 12] for i in range(0, size, 12)) + b"\n"
 
         def load():
             with open("/proc/self/statm") as f:
                 held = int(f.read().split()[0]) * os.sysconf("SC_PAGE_SIZE")
-            limit = held + (1 << 30)
+            limit = held + (128 << 20)
             resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
-            lexfind.WordList.from_bytes(line)
+            lexfind.WordList.from_bytes(data)
 
         self.assertEqual(in_child(load)[:2], ("raised", "MemoryError"))
 
@@ -289,6 +292,14 @@ class FindTest(unittest.TestCase):
                     self.assertEqual(words.find(pattern.decode()),
                                      [w.decode() for w in expected])
                     self.assertEqual(words.count(pattern), len(expected))
+        # A long result list, with a few NULs far apart.
+        letters = "abcdefghijklmnopqrstuvwxyz"
+        long_list = [(a + b + c).encode() for a in letters for b in letters for c in letters]
+        for i in range(0, len(long_list), 5000):
+            long_list[i] = long_list[i][:1] + b"\0" + long_list[i][1:]
+        with lexfind.WordList.from_bytes(b"\n".join(long_list) + b"\n") as words:
+            self.assertEqual(words.find(b"%%%"), long_list)
+            self.assertEqual(words.find("%%%"), [w.decode() for w in long_list])
 
     def test_pattern_of_another_type_is_a_type_error(self):
         old = lexfind.Lexfind()
