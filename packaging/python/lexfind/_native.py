@@ -212,7 +212,7 @@ def read_offsets(pointer, first, end):
     return memoryview(chars_at(address)[:(end - first) * size]).cast("N").tolist()
 
 
-_libraries = {}
+_libraries = {}  # type: dict
 _libraries_lock = threading.Lock()
 
 
