@@ -332,6 +332,7 @@ class FindTest(unittest.TestCase):
             except metadata.PackageNotFoundError:
                 pass  # run from the source tree: not installed
         self.assertRegex(lexfind.__version__, r"^\d+\.\d+\.\d+$")
+        self.assertEqual(lexfind.__version__, lexfind._native.library().version_text)
 
 
 class CloseTest(unittest.TestCase):
