@@ -150,7 +150,6 @@ def report(args):
     if args.python_malloc:
         with open(args.python_malloc) as f:
             py_malloc = json.load(f)
-    malloc_rows = {r["pattern"]: r for r in py_malloc["patterns"]} if py_malloc else {}
 
     lines = ["## Python", ""]
     lines += [
@@ -252,6 +251,36 @@ def report(args):
                   "%s× faster than the peer (unordered %s×)." % (
                       us(tm["find_str"] / n), ratio(tm["find_str"], c_find),
                       ratio(tm["peer"], tm["find_str"]), ratio(tm["peer_unordered"], tm["find_str"]))]
+    # The targets, each against its figure.
+    per_pattern_find = sum(1 for r in py["patterns"]
+                           if r["find_str"] <= 2 * c_patterns[r["pattern"]]["find_read_us"])
+    per_pattern_count = sum(1 for r in py["patterns"]
+                            if r["count"] <= 1.5 * c_patterns[r["pattern"]]["count_us"])
+
+    def verdict(met):
+        return "met" if met else "not met"
+
+    lines += [
+        "", "### Against the targets", "",
+        "| Target | Figure | |", "|---|---|---|",
+        "| `find` at most 2× the C host reading every result | bench's patterns: %s× in all, "
+        "within 2× on %d of %d; workload: %s× | %s |" % (
+            ratio(sums["find"], sums["c"]), per_pattern_find, len(py["patterns"]),
+            ratio(tot["find_str"], c_find),
+            verdict(sums["find"] <= 2 * sums["c"] and tot["find_str"] <= 2 * c_find)),
+        "| `count` at most 1.5× the C host's count | bench's patterns: %s× in all, within 1.5× "
+        "on %d of %d; workload: %s× | %s |" % (
+            ratio(sums["count"], sums["c_count"]), per_pattern_count, len(py["patterns"]),
+            ratio(tot["count"], c_count),
+            verdict(sums["count"] <= 1.5 * sums["c_count"] and tot["count"] <= 1.5 * c_count)),
+        "| Crossword workload at least 3× faster than the peer | %s× (peer in lexfind's order), "
+        "%s× (unordered) | %s |" % (
+            ratio(tot["peer"], tot["find_str"]), ratio(tot["peer_unordered"], tot["find_str"]),
+            verdict(tot["peer"] >= 3 * tot["find_str"])),
+        "| Faster than the peer on every workload pattern of fewer than ten words | slower on "
+        "%d of %d (unordered peer: %d) | %s |" % (
+            len(slower), len(few), len(slower_unordered), verdict(not slower)),
+    ]
     lines += ["", args.notes.strip() if args.notes else "", ""]
     section = "\n".join(lines).rstrip("\n") + "\n"
 

@@ -16,7 +16,6 @@ import os
 import pathlib
 import pickle
 import random
-import stat
 import subprocess
 import sys
 import tempfile
