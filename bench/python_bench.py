@@ -17,11 +17,10 @@ section "Python" of docs/benchmarks.md.
                    and, for the workload only,
                      peer        CrosswordPeer.find (lexfind's order)
                      peer_unordered  CrosswordPeer.find_unordered
-                   the contenders taking turns, run by run; and the minor page faults of one
-                   find_str of each pattern.
+                   each contender's runs one after the other (warm).
           Every workload pattern's words are checked against the peer's, in order.
     python_bench.py report --c-patterns FILE... --c-workload FILE... --python PY_JSON
-            [--python-malloc PY_JSON] --words NAME --docs FILE --command TEXT --machine TEXT
+            --words NAME --docs FILE --command TEXT --machine TEXT
             --commit TEXT [--notes TEXT]
         The section "Python" of FILE (docs/benchmarks.md), put in place of the one there or after
         the others: the C host's figures (bench/api_host_bench, JSON lines) against the
@@ -38,23 +37,21 @@ MICRO = 1e6
 
 
 def median_runs(contenders, reps):
-    """{name: median microseconds} of `reps` runs of each callable, taking turns."""
-    times = {name: [] for name in contenders}
+    """{name: median microseconds} of `reps` runs of each callable, one after the other, warm, as
+    the C host times its own: taking turns with the peer, whose sets push the library's index out
+    of the caches, would time each one cold. What a run returns is let go after the clock is
+    read: the C host frees nothing between its searches either."""
     clock = time.perf_counter
-    for _ in range(reps):
-        for name, run in contenders.items():
+    medians = {}
+    for name, run in contenders.items():
+        times = []
+        for _ in range(reps):
             start = clock()
-            run()
-            times[name].append((clock() - start) * MICRO)
-    return {name: statistics.median(values) for name, values in times.items()}
-
-
-def minor_faults():
-    try:
-        import resource
-    except ImportError:
-        return 0
-    return resource.getrusage(resource.RUSAGE_SELF).ru_minflt
+            result = run()
+            times.append((clock() - start) * MICRO)
+            del result
+        medians[name] = statistics.median(times)
+    return medians
 
 
 def split_text(words, pattern):
@@ -75,8 +72,7 @@ def measure(args):
                         "peer": lambda: CrosswordPeer(data)}, 3)
     words = lexfind.WordList(args.words)
     peer = CrosswordPeer(data)
-    out = {"python": sys.version.split()[0], "malloc": os.environ.get("PYTHONMALLOC", "pymalloc"),
-           "load": load, "patterns": [], "workload": []}
+    out = {"python": sys.version.split()[0], "load": load, "patterns": [], "workload": []}
 
     def row(pattern, with_peer):
         encoded = pattern.encode()
@@ -90,9 +86,7 @@ def measure(args):
             contenders["peer"] = lambda: peer.find(pattern)
             contenders["peer_unordered"] = lambda: peer.find_unordered(pattern)
         result = median_runs(contenders, args.reps)
-        faults = minor_faults()
         found = words.find(pattern)
-        result["faults"] = minor_faults() - faults
         result["pattern"] = pattern
         result["results"] = len(found)
         if with_peer and peer.find(pattern) != found:
@@ -146,10 +140,6 @@ def report(args):
     c_workload = read_c(args.c_workload)
     with open(args.python) as f:
         py = json.load(f)
-    py_malloc = None
-    if args.python_malloc:
-        with open(args.python_malloc) as f:
-            py_malloc = json.load(f)
 
     lines = ["## Python", ""]
     lines += [
@@ -160,7 +150,7 @@ def report(args):
         "theirs (`bench/crossword_peer.py`: a set of word numbers per length, position and "
         "letter, the smallest set first, intersected; its `find` sorts what it found into "
         "lexfind's order, `find_unordered` does not). Word list: %s; Python %s; medians of the "
-        "runs of each pattern, warm, in microseconds; the contenders take turns run by run. "
+        "runs of each pattern, each contender's runs one after the other (warm), in microseconds. "
         "The C host ran before and after the Python runs; each pattern's figure is the faster "
         "of the two. Every workload pattern's words were checked against the peer's, in order."
         % (args.words_name, py["python"]),
@@ -169,8 +159,8 @@ def report(args):
         "",
         "### The bench's patterns", "",
         "| Pattern | Results | C find + read | Python `find` (str) | (bytes) | of which the list's "
-        "objects | Ratio find/C | C count | Python `count` | Ratio | Page faults a find |",
-        "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|",
+        "objects | Ratio find/C | C count | Python `count` | Ratio |",
+        "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|",
     ]
     sums = {"c": 0.0, "c_count": 0.0, "find": 0.0, "count": 0.0, "objects": 0.0}
     for r in py["patterns"]:
@@ -180,26 +170,13 @@ def report(args):
         sums["find"] += r["find_str"]
         sums["count"] += r["count"]
         sums["objects"] += r["objects"]
-        lines.append("| `%s` | %s | %s | %s | %s | %s | %s | %s | %s | %s | %d |" % (
+        lines.append("| `%s` | %s | %s | %s | %s | %s | %s | %s | %s | %s |" % (
             r["pattern"], "{:,}".format(r["results"]), us(c["find_read_us"]), us(r["find_str"]),
             us(r["find_bytes"]), us(r["objects"]), ratio(r["find_str"], c["find_read_us"]),
-            us(c["count_us"]), us(r["count"]), ratio(r["count"], c["count_us"]), r["faults"]))
-    lines.append("| all | | %s | %s | | %s | %s | %s | %s | %s | |" % (
+            us(c["count_us"]), us(r["count"]), ratio(r["count"], c["count_us"])))
+    lines.append("| all | | %s | %s | | %s | %s | %s | %s | %s |" % (
         us(sums["c"]), us(sums["find"]), us(sums["objects"]), ratio(sums["find"], sums["c"]),
         us(sums["c_count"]), us(sums["count"]), ratio(sums["count"], sums["c_count"])))
-    if py_malloc:
-        lines += ["", "The same, Python run with `PYTHONMALLOC=malloc` (see below):", "",
-                  "| Pattern | Python `find` (str) | (bytes) | of which the list's objects | "
-                  "Ratio find/C | Page faults a find |", "|---|---:|---:|---:|---:|---:|"]
-        total = 0.0
-        for r in py_malloc["patterns"]:
-            c = c_patterns[r["pattern"]]
-            total += r["find_str"]
-            lines.append("| `%s` | %s | %s | %s | %s | %d |" % (
-                r["pattern"], us(r["find_str"]), us(r["find_bytes"]), us(r["objects"]),
-                ratio(r["find_str"], c["find_read_us"]), r["faults"]))
-        lines.append("| all | %s | | | %s | |" % (us(total), ratio(total, sums["c"])))
-
     # The crossword workload.
     w = py["workload"]
     n = len(w)
@@ -244,13 +221,6 @@ def report(args):
         "Load: `WordList(path)` %s ms; the peer's index from the list's bytes %s ms." % (
             us(py["load"]["lexfind"] / 1000), us(py["load"]["peer"] / 1000)),
     ]
-    if py_malloc:
-        wm = py_malloc["workload"]
-        tm = {k: sum(r[k] for r in wm) for k in ("find_str", "peer", "peer_unordered")}
-        lines += ["", "With `PYTHONMALLOC=malloc`: Python `find` %s µs a pattern, %s× the C host; "
-                  "%s× faster than the peer (unordered %s×)." % (
-                      us(tm["find_str"] / n), ratio(tm["find_str"], c_find),
-                      ratio(tm["peer"], tm["find_str"]), ratio(tm["peer_unordered"], tm["find_str"]))]
     # The targets, each against its figure.
     per_pattern_find = sum(1 for r in py["patterns"]
                            if r["find_str"] <= 2 * c_patterns[r["pattern"]]["find_read_us"])
@@ -310,7 +280,6 @@ def main():
     r.add_argument("--c-patterns", nargs="+", required=True)
     r.add_argument("--c-workload", nargs="+", required=True)
     r.add_argument("--python", required=True)
-    r.add_argument("--python-malloc")
     r.add_argument("--words", dest="words_name", required=True)
     r.add_argument("--docs", required=True)
     r.add_argument("--command", required=True)
