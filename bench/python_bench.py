@@ -17,7 +17,8 @@ section "Python" of docs/benchmarks.md.
                    and, for the workload only,
                      peer        CrosswordPeer.find (lexfind's order)
                      peer_unordered  CrosswordPeer.find_unordered
-                   each contender's runs one after the other (warm).
+                   taking turns run by run, the package's with each other, the peer's with
+                   each other.
           Every workload pattern's words are checked against the peer's, in order.
     python_bench.py report --c-patterns FILE... --c-workload FILE... --python PY_JSON
             --words NAME --docs FILE --command TEXT --machine TEXT
@@ -37,21 +38,19 @@ MICRO = 1e6
 
 
 def median_runs(contenders, reps):
-    """{name: median microseconds} of `reps` runs of each callable, one after the other, warm, as
-    the C host times its own: taking turns with the peer, whose sets push the library's index out
-    of the caches, would time each one cold. What a run returns is let go after the clock is
-    read: the C host frees nothing between its searches either."""
+    """{name: median microseconds} of `reps` runs of each callable, taking turns run by run, as
+    the C host times its own (a find, then the count of the same pattern, then the reads). What a
+    run returns is let go after the clock is read: the C host frees nothing between its searches
+    either."""
+    times = {name: [] for name in contenders}
     clock = time.perf_counter
-    medians = {}
-    for name, run in contenders.items():
-        times = []
-        for _ in range(reps):
+    for _ in range(reps):
+        for name, run in contenders.items():
             start = clock()
             result = run()
-            times.append((clock() - start) * MICRO)
+            times[name].append((clock() - start) * MICRO)
             del result
-        medians[name] = statistics.median(times)
-    return medians
+    return {name: statistics.median(values) for name, values in times.items()}
 
 
 def split_text(words, pattern):
@@ -76,16 +75,19 @@ def measure(args):
 
     def row(pattern, with_peer):
         encoded = pattern.encode()
-        contenders = {
+        # The package's runs take turns with each other, and the peer's with each other: the
+        # peer's sets, taking turns with the library, would push its index out of the caches.
+        result = median_runs({
             "find_str": lambda: words.find(pattern),
-            "find_bytes": lambda: words.find(encoded),
             "count": lambda: words.count(pattern),
+            "find_bytes": lambda: words.find(encoded),
             "objects": split_text(words, pattern),
-        }
+        }, args.reps)
         if with_peer:
-            contenders["peer"] = lambda: peer.find(pattern)
-            contenders["peer_unordered"] = lambda: peer.find_unordered(pattern)
-        result = median_runs(contenders, args.reps)
+            result.update(median_runs({
+                "peer": lambda: peer.find(pattern),
+                "peer_unordered": lambda: peer.find_unordered(pattern),
+            }, args.reps))
         found = words.find(pattern)
         result["pattern"] = pattern
         result["results"] = len(found)
@@ -150,7 +152,9 @@ def report(args):
         "theirs (`bench/crossword_peer.py`: a set of word numbers per length, position and "
         "letter, the smallest set first, intersected; its `find` sorts what it found into "
         "lexfind's order, `find_unordered` does not). Word list: %s; Python %s; medians of the "
-        "runs of each pattern, each contender's runs one after the other (warm), in microseconds. "
+        "runs of each pattern, warm, in microseconds; the package's figures for a pattern take turns "
+        "run by run (`find`, then `count`, then the others), as the C host's do, and so do the "
+        "peer's. "
         "The C host ran before and after the Python runs; each pattern's figure is the faster "
         "of the two. Every workload pattern's words were checked against the peer's, in order."
         % (args.words_name, py["python"]),
