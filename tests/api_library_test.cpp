@@ -65,8 +65,8 @@ class ApiLibraryTest : public ::testing::Test {
     ASSERT_EQ(api.results_create(&results), LEXFIND_OK);
   }
   void TearDown() override {
-    api.results_free(results);
-    for (lexfind_list* list : lists) api.list_close(list);
+    if (api.results_free != nullptr) api.results_free(results);
+    if (api.list_close != nullptr) for (lexfind_list* list : lists) api.list_close(list);
   }
 
   lexfind_list* open_bytes(const std::string& bytes) {
