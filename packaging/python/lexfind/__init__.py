@@ -248,7 +248,8 @@ class WordList:
         handle = self._handle
         if handle is None:
             return "<lexfind.WordList, closed>"
-        return "<lexfind.WordList of %d words>" % handle.library.list_size(handle.pointer)
+        size = handle.library.list_size(handle.pointer)
+        return "<lexfind.WordList of %d word%s>" % (size, "" if size == 1 else "s")
 
 
 def _open_list(library, path):

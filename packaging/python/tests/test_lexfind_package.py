@@ -259,6 +259,8 @@ class FindTest(unittest.TestCase):
         self.assertEqual(self.words.find(b"ca\0t"), [b"cat", b"ca-t"])
         self.assertEqual(self.words.find("ca\0t"), ["cat", "ca-t"])
         self.assertEqual(self.words.find("ca\udce9t"), ["cat", "ca-t"])
+        with self.assertRaises(UnicodeEncodeError):  # a surrogate that stands for no byte
+            self.words.find("ca\ud800t")
 
     def test_str_results_are_the_bytes_decoded(self):
         # Random bytes, NUL and line ends aside: decoding the text in one piece must give each
