@@ -143,7 +143,9 @@ def report(args):
     with open(args.python) as f:
         py = json.load(f)
 
-    lines = ["## Python", ""]
+    lines = ["## Python", "",
+             "Written by `scripts/bench-python [--reps N]`, which measures anew and rewrites this "
+             "section, leaving the others as they are.", ""]
     lines += [
         "The Python package (`packaging/python`, ctypes, one `lexfind_results_text` a search) "
         "against a C host of the same library reading every result (`bench/api_host_bench`: "
