@@ -25,3 +25,5 @@ tag=$(manylinux_tag "$zip/linux-x64/liblexfind_api.so" x86_64)
 python_wheel "$tag" "$zip/linux-x64/liblexfind_api.so"
 tag=$(manylinux_tag "$zip/linux-x86/liblexfind_api.so" i686)
 python_wheel "$tag" "$zip/linux-x86/liblexfind_api.so"
+tag=$(manylinux_tag "$zip/linux-arm64/liblexfind_api.so" aarch64)
+python_wheel "$tag" "$zip/linux-arm64/liblexfind_api.so"

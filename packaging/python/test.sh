@@ -2,7 +2,8 @@
 # (they cannot run here), and the manylinux x86_64 wheel installed into a fresh venv, run against
 # the command-line host and type-checked as a user's editor would.
 # Sourced by scripts/test-packages, which sets ROOT, version, dist, zip (the unpacked zip), work (a
-# scratch folder), words, cli, and the helpers fail, member, same_file, says, check and npm_install.
+# scratch folder), words, cli, and the helpers fail, member, same_file, says, aarch64, check and
+# npm_install.
 need_packages python3-mypy
 unset LEXFIND_API_LIBRARY  # the wheel finds its own library
 
@@ -11,7 +12,8 @@ wheel_win32=$dist/lexfind-$version-py3-none-win32.whl
 wheel_win_amd64=$dist/lexfind-$version-py3-none-win_amd64.whl
 wheel_x86_64=$dist/lexfind-$version-py3-none-manylinux_2_24_x86_64.whl
 wheel_i686=$dist/lexfind-$version-py3-none-manylinux_2_28_i686.whl
-for wheel in "$wheel_x86_64" "$wheel_i686"; do
+wheel_aarch64=$dist/lexfind-$version-py3-none-manylinux_2_24_aarch64.whl
+for wheel in "$wheel_x86_64" "$wheel_i686" "$wheel_aarch64"; do
   [ -f "$wheel" ] || fail "no $(basename "$wheel"); packaging/build made:" \
     $(cd "$dist" && ls -- *manylinux*.whl)
 done
@@ -22,7 +24,9 @@ same_file "$wheel_win32" lexfind/lexfind_api.dll windows-x86/lexfind_api.dll
 same_file "$wheel_win_amd64" lexfind/lexfind_api.dll windows-x64/lexfind_api.dll
 same_file "$wheel_x86_64" lexfind/liblexfind_api.so linux-x64/liblexfind_api.so
 same_file "$wheel_i686" lexfind/liblexfind_api.so linux-x86/liblexfind_api.so
-for wheel in "$wheel_win32" "$wheel_win_amd64" "$wheel_x86_64" "$wheel_i686"; do
+same_file "$wheel_aarch64" lexfind/liblexfind_api.so linux-arm64/liblexfind_api.so
+aarch64 "$wheel_aarch64" lexfind/liblexfind_api.so
+for wheel in "$wheel_win32" "$wheel_win_amd64" "$wheel_x86_64" "$wheel_i686" "$wheel_aarch64"; do
   name=$(basename "$wheel")
   files=$(unzip -Z1 "$wheel" | grep '^lexfind/' | sort | tr '\n' ' ')
   case $wheel in *win*) library=lexfind_api.dll ;; *) library=liblexfind_api.so ;; esac
@@ -79,13 +83,16 @@ assert _native.library() == os.path.join(os.getcwd(), "lexfind_api.dll"), _nativ
 done
 objdump -p "$zip/linux-x86/liblexfind_api.so" | grep -q 'file format elf32-i386$' ||
   fail "the i686 wheel's library is not elf32-i386"
+# The i686 and aarch64 wheels cannot run here either (no such Python to install them into): their
+# libraries are the zip's, which the linux-x86 and linux-arm64 legs test under qemu, and the
+# package's code is the same in every wheel.
 
 # Python: the wheel in a fresh venv, from the file alone.
 /usr/bin/python3 -m venv "$work/venv"
 python=$work/venv/bin/python
 pip_install() { "$python" -m pip install --isolated --no-index --no-cache-dir --quiet "$@"; }
 pip_install "$wheel_x86_64"
-for other in "$wheel_win32" "$wheel_win_amd64" "$wheel_i686"; do
+for other in "$wheel_win32" "$wheel_win_amd64" "$wheel_i686" "$wheel_aarch64"; do
   if pip_install --dry-run "$other" 2>/dev/null; then
     fail "pip would install $(basename "$other") on linux x86_64"
   fi
