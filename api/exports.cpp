@@ -6,7 +6,6 @@
 #include "api/host_values.h"
 #include "api/lexfind.h"
 #include "api/library_state.h"
-#include "search/pattern_search.h"
 
 using namespace lexfind;
 
@@ -25,10 +24,7 @@ extern "C" LX_API double LX_CALL lx_load(const char* path) {
 extern "C" LX_API double LX_CALL lx_find(const char* pattern) {
   try {
     const std::string pattern_copy = pattern == nullptr ? std::string() : copy_host_string(pattern);
-    std::vector<WordId> listed = search_pattern(g_word_index, pattern_copy, g_results.take_storage());
-    // A list without words needs no share of them.
-    std::shared_ptr<const WordText> words = listed.empty() ? nullptr : g_word_index.words;
-    ResultList found(std::move(words), std::move(listed));
+    ResultList found = find_words(g_word_index, pattern_copy, g_results.take_storage());
     // The whole search is done before the results are replaced, and the replacement cannot
     // fail: a search that runs out of memory leaves the earlier results, and every pointer into
     // them, valid.

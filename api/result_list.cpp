@@ -1,8 +1,10 @@
 #include "api/result_list.h"
 
+#include <cstring>
 #include <utility>
 
 #include "index/prefetch.h"
+#include "search/pattern_search.h"
 
 namespace lexfind {
 
@@ -15,28 +17,75 @@ constexpr std::size_t TEXT_LAG = 32;
 
 }  // namespace
 
-ResultList::ResultList(std::shared_ptr<const WordText> words, std::vector<WordId> listed)
-    : words_(std::move(words)), listed_(std::move(listed)) {
-  const std::size_t count = listed_.size();
-  if (count == 0) return;
-  bytes_ = words_->bytes.get();
-  const std::uint32_t* const starts = words_->starts.data();
-  for (std::size_t i = 0; i < count + TEXT_LAG; ++i) {
-    if (i < count) prefetch(starts + listed_[i]);
-    if (i >= TEXT_LAG) {
-      std::uint32_t& listed = listed_[i - TEXT_LAG];
-      listed = starts[listed];
-      prefetch(bytes_ + listed);
+ResultList::ResultList(std::shared_ptr<const WordText> words, std::vector<WordId> listed,
+                       Storage storage)
+    : words_(std::move(words)),
+      listed_(std::move(storage.listed)),
+      text_(std::move(storage.text)),
+      offsets_(std::move(storage.offsets)) {
+  listed_.clear();
+  const std::size_t count = listed.size();
+  listed_.resize(count);
+  if (count != 0) {
+    bytes_ = words_->bytes.get();
+    const std::uint32_t* const starts = words_->starts.data();
+    for (std::size_t i = 0; i < count + TEXT_LAG; ++i) {
+      if (i < count) prefetch(starts + listed[i]);
+      if (i >= TEXT_LAG) {
+        const WordId word = listed[i - TEXT_LAG];
+        const std::uint32_t start = starts[word];
+        listed_[i - TEXT_LAG] = Listed{start, starts[word + 1] - start - 1};
+        prefetch(bytes_ + start);
+      }
     }
   }
+  // The word positions are spent: their array serves the next search.
+  listed.clear();
+  spare_.ids = std::move(listed);
+}
+
+ResultList::Packed ResultList::pack() {
+  if (!packed_) {
+    const std::size_t count = listed_.size();
+    std::size_t total = 0;
+    for (const Listed& word : listed_) total += word.length + 1;
+    std::vector<char> text = std::move(text_);
+    std::vector<std::size_t> offsets = std::move(offsets_);
+    text.resize(total);
+    offsets.resize(count + 1);
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      offsets[i] = at;
+      std::memcpy(text.data() + at, bytes_ + listed_[i].start, listed_[i].length + 1);
+      at += listed_[i].length + 1;
+    }
+    offsets[count] = at;
+    text_ = std::move(text);
+    offsets_ = std::move(offsets);
+    packed_ = true;
+  }
+  return Packed{text_.empty() ? "" : text_.data(), offsets_.data()};
 }
 
 void ResultList::replace_with(ResultList& fresh) noexcept {
   words_ = std::move(fresh.words_);
   bytes_ = fresh.bytes_;
-  spare_ = std::move(listed_);
+  spare_.ids = std::move(fresh.spare_.ids);
+  spare_.listed = std::move(listed_);
+  spare_.text = std::move(text_);
+  spare_.offsets = std::move(offsets_);
   listed_ = std::move(fresh.listed_);
-  spare_.clear();
+  text_ = std::move(fresh.text_);
+  offsets_ = std::move(fresh.offsets_);
+  packed_ = fresh.packed_;
+}
+
+ResultList find_words(const WordIndex& index, const std::string& pattern,
+                      ResultList::Storage storage) {
+  std::vector<WordId> listed = search_pattern(index, pattern, std::move(storage.ids));
+  // A list without words needs no share of them.
+  std::shared_ptr<const WordText> words = listed.empty() ? nullptr : index.words;
+  return ResultList(std::move(words), std::move(listed), std::move(storage));
 }
 
 }  // namespace lexfind

@@ -1,16 +1,25 @@
-// api/result_list.h: ResultList, the words that one search listed, as the host reads them.
+// api/result_list.h: ResultList, the words that one search listed, as a host reads them.
 //
-// A result list holds the positions of the words it lists and a share of the word buffer they
-// stand in (index/word_text.h): a result is a pointer to the word's own bytes, NUL-terminated,
-// never a copy. Holding the share keeps the words of the load the search ran on alive, and
-// unchanged, after later loads: a pointer handed to the host stays valid until the list is
-// replaced or destroyed. So a search takes four bytes a result, however long its words are.
+// A result list holds where each word it lists stands in the word buffer of the load the search
+// ran on (index/word_text.h), and a share of that buffer: a result is a pointer to the word's
+// own bytes, NUL-terminated, never a copy. Holding the share keeps those words alive, and
+// unchanged, after later loads and after their list is closed: a pointer handed to a host stays
+// valid until the result list is refilled or destroyed. So a search takes eight bytes a result,
+// however long its words are.
+//
+// Hosts that read every result at once across a foreign-function boundary take them in one
+// piece instead: pack() copies the words, in order, into one buffer of NUL-terminated words with
+// their offsets, made once per search and only when asked for.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+#include <string>
+
+#include "index/word_index.h"
 #include "index/word_text.h"
 
 namespace lexfind {
@@ -19,26 +28,57 @@ class ResultList {
  public:
   ResultList() = default;  // empty, and nothing allocated
 
-  // The words `listed` of `words`, in that order. Each word's first bytes are asked for on the
-  // way in, so that a host reading the list right after the search finds them at hand.
-  ResultList(std::shared_ptr<const WordText> words, std::vector<WordId> listed);
+  // Where a listed word starts in the word buffer, and its length: read in one step.
+  struct Listed {
+    std::uint32_t start;
+    std::uint32_t length;
+  };
+  // The arrays of a list, kept from one search to the next: a host searching again and again
+  // then fills memory already touched, and fresh memory is dear.
+  struct Storage {
+    std::vector<WordId> ids;  // for the search to fill
+    std::vector<Listed> listed;
+    std::vector<char> text;
+    std::vector<std::size_t> offsets;
+  };
+
+  // The words `listed` of `words`, in that order, in `storage`. Each word's first bytes are
+  // asked for on the way in, so that a host reading the list right after the search finds them
+  // at hand. May raise std::bad_alloc.
+  ResultList(std::shared_ptr<const WordText> words, std::vector<WordId> listed, Storage storage);
 
   std::size_t size() const { return listed_.size(); }
-  const char* c_str(std::size_t position) const { return bytes_ + listed_[position]; }
+  const char* c_str(std::size_t position) const { return bytes_ + listed_[position].start; }
+  std::size_t length(std::size_t position) const { return listed_[position].length; }
 
-  // Takes the place of this list, which lets go of its words. Its storage is kept, emptied, for
-  // take_storage(): a host searching again and again then fills memory already touched.
+  // Every word in order, each followed by a NUL, in `text`; word i starts at offsets[i], and
+  // offsets[size()] is the size of `text`. Made on the first call, kept until the list is
+  // replaced. May raise std::bad_alloc, leaving the list as it was.
+  struct Packed {
+    const char* text;
+    const std::size_t* offsets;
+  };
+  Packed pack();
+
+  // Takes the place of this list, which lets go of its words. Its arrays are kept, emptied,
+  // for take_storage().
   void replace_with(ResultList& fresh) noexcept;
-  // The storage kept from the list replaced last, for the next search to fill.
-  std::vector<WordId> take_storage() noexcept { return std::move(spare_); }
+  // The arrays kept from the list replaced last, for the next search to fill.
+  Storage take_storage() noexcept { return std::move(spare_); }
 
  private:
   std::shared_ptr<const WordText> words_;
   const char* bytes_ = nullptr;  // words_->bytes
-  // Where each word listed starts in bytes_: made from the word positions in place, so that a
-  // host reading the list takes one step to a word, not two.
-  std::vector<std::uint32_t> listed_;
-  std::vector<WordId> spare_;
+  std::vector<Listed> listed_;
+  // The packed copy, once asked for.
+  bool packed_ = false;
+  std::vector<char> text_;
+  std::vector<std::size_t> offsets_;
+  Storage spare_;
 };
+
+// The words `pattern` lists from `index`, as a result list made in `storage` (a list's
+// take_storage()). Changes nothing; may raise std::bad_alloc.
+ResultList find_words(const WordIndex& index, const std::string& pattern, ResultList::Storage storage);
 
 }  // namespace lexfind

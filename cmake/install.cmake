@@ -1,18 +1,21 @@
 # cmake/install.cmake: what `cmake --install` puts under the prefix (included by CMakeLists.txt):
-#   include/lexfind.h
+#   include/lexfind.h, include/lexfind_api.h
 #   lib/liblexfind.so.1.0.0, liblexfind.so.1, liblexfind.so (Windows: bin/lexfind.dll and
-#     lib/liblexfind.dll.a)
-#   lib/cmake/lexfind/: the package find_package(lexfind) reads, target lexfind::lexfind
-#   lib/pkgconfig/lexfind.pc
+#     lib/liblexfind.dll.a), and the same of lexfind_api
+#   lib/cmake/lexfind/: the package find_package(lexfind) reads, targets lexfind::lexfind (the four
+#     exports) and lexfind::api (the handle-based interface)
+#   lib/pkgconfig/lexfind.pc and lexfind-api.pc
 # (lib is CMAKE_INSTALL_LIBDIR.) `cmake --install <build> --strip` leaves out the symbols.
 include(CMakePackageConfigHelpers)
 set(lexfind_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/lexfind)
 
-install(TARGETS lexfind EXPORT lexfind_targets
+install(TARGETS lexfind lexfind_api EXPORT lexfind_targets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/api/lexfind.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/api/lexfind.h ${PROJECT_SOURCE_DIR}/api/lexfind_api.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+set_target_properties(lexfind_api PROPERTIES EXPORT_NAME api)
 install(EXPORT lexfind_targets NAMESPACE lexfind:: FILE lexfind-targets.cmake
   DESTINATION ${lexfind_cmake_dir})
 
@@ -26,5 +29,10 @@ install(FILES ${PROJECT_BINARY_DIR}/lexfind-config.cmake
 # The .pc names its prefix from where it lies, so that `cmake --install --prefix` anywhere works.
 file(RELATIVE_PATH lexfind_pc_to_prefix /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 string(REGEX REPLACE "/$" "" lexfind_pc_to_prefix ${lexfind_pc_to_prefix})
-configure_file(${PROJECT_SOURCE_DIR}/cmake/lexfind.pc.in ${PROJECT_BINARY_DIR}/lexfind.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/lexfind.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+foreach(pc lexfind:lexfind lexfind-api:lexfind_api)
+  string(REPLACE ":" ";" pc ${pc})
+  list(GET pc 0 LEXFIND_PC_NAME)
+  list(GET pc 1 LEXFIND_PC_LIBRARY)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/lexfind.pc.in ${PROJECT_BINARY_DIR}/${LEXFIND_PC_NAME}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/${LEXFIND_PC_NAME}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endforeach()

@@ -1,4 +1,5 @@
-# cmake/package.cmake: gathers the four builds under build/ into dist/lexfind-<version>.zip: beside
+# cmake/package.cmake: gathers the four builds under build/ into dist/lexfind-<version>.zip, each
+# with its two libraries (lexfind, the four exports; lexfind_api, the handle-based interface): beside
 # each DLL the import library for the Microsoft linker and the export list it was made from, beside
 # each Linux library the command-line host and the sample word list it searches without --words,
 # with the list's copyright notice; the header, the licence, the docs and the host samples.
@@ -15,18 +16,27 @@ set(contents
   "windows-x86|build/win-x86/lexfind.dll|strip"
   "windows-x86|build/win-x86/lexfind.lib"
   "windows-x86|cmake/lexfind.def"
+  "windows-x86|build/win-x86/lexfind_api.dll|strip"
+  "windows-x86|build/win-x86/lexfind_api.lib"
+  "windows-x86|cmake/lexfind_api.def"
   "windows-x64|build/win-x64/lexfind.dll|strip"
   "windows-x64|build/win-x64/lexfind.lib"
   "windows-x64|cmake/lexfind.def"
+  "windows-x64|build/win-x64/lexfind_api.dll|strip"
+  "windows-x64|build/win-x64/lexfind_api.lib"
+  "windows-x64|cmake/lexfind_api.def"
   "linux-x64|build/linux-x64/liblexfind.so|strip"
+  "linux-x64|build/linux-x64/liblexfind_api.so|strip"
   "linux-x64|build/linux-x64/lexfind|strip"
   "linux-x64|data/words-sample.txt"
   "linux-x64|data/words-sample.COPYRIGHT"
   "linux-x86|build/linux-x86/liblexfind.so|strip"
+  "linux-x86|build/linux-x86/liblexfind_api.so|strip"
   "linux-x86|build/linux-x86/lexfind|strip"
   "linux-x86|data/words-sample.txt"
   "linux-x86|data/words-sample.COPYRIGHT"
   "include|api/lexfind.h"
+  "include|api/lexfind_api.h"
   "docs|docs/host-integration.md"
   "examples/c|examples/c/lexfind_host.c"
   "examples/csharp|examples/csharp/LexfindHost.cs"
@@ -40,7 +50,9 @@ set(contents
 # for its SONAME at run time; hosts load liblexfind.so itself, which stays a file.
 set(links
   "linux-x64|liblexfind.so.${major}|liblexfind.so"
-  "linux-x86|liblexfind.so.${major}|liblexfind.so")
+  "linux-x64|liblexfind_api.so.${major}|liblexfind_api.so"
+  "linux-x86|liblexfind.so.${major}|liblexfind.so"
+  "linux-x86|liblexfind_api.so.${major}|liblexfind_api.so")
 
 find_program(strip NAMES strip)  # binutils' strip reads ELF and PE alike
 if(NOT strip)

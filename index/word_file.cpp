@@ -1,5 +1,6 @@
 #include "index/word_file.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -59,6 +60,19 @@ long long file_end(std::FILE* file) {
   return _ftelli64(file);
 }
 
+// Why no file opened under `path`: Windows refuses to open a directory as a file, with the
+// error of a file that may not be read.
+ReadStatus open_failure(const char* path) {
+  const int error = errno;
+  const DWORD attributes = GetFileAttributesA(path);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return ReadStatus::IS_DIRECTORY;
+  }
+  if (error == ENOENT) return ReadStatus::NOT_FOUND;
+  if (error == EACCES) return ReadStatus::ACCESS_DENIED;
+  return ReadStatus::READ_FAILED;
+}
+
 #else
 
 // Opened without waiting: opening a FIFO that nobody writes would wait for a writer for ever,
@@ -80,38 +94,75 @@ long long file_end(std::FILE* file) {
   return std::ftell(file);
 }
 
+ReadStatus open_failure(const char*) {
+  switch (errno) {
+    case ENOENT:
+    case ENOTDIR:
+      return ReadStatus::NOT_FOUND;
+    case EACCES:
+    case EPERM:
+      return ReadStatus::ACCESS_DENIED;
+    case EISDIR:
+      return ReadStatus::IS_DIRECTORY;
+    default:
+      return ReadStatus::READ_FAILED;
+  }
+}
+
 #endif
+
+// Why a read came short: reading a directory fails with EISDIR on POSIX systems.
+ReadStatus read_failure(std::FILE* file) {
+  return std::ferror(file) && errno == EISDIR ? ReadStatus::IS_DIRECTORY : ReadStatus::READ_FAILED;
+}
+
+// `status`, unless the file is a directory, whose end a POSIX system may put anywhere (0, or
+// far beyond 4 GiB): a byte read from the start tells.
+ReadStatus unless_directory(std::FILE* file, ReadStatus status) {
+  char first;
+  errno = 0;
+  if (std::fseek(file, 0, SEEK_SET) == 0 && std::fread(&first, 1, 1, file) == 0 &&
+      read_failure(file) == ReadStatus::IS_DIRECTORY) {
+    return ReadStatus::IS_DIRECTORY;
+  }
+  return status;
+}
 
 }  // namespace
 
-bool read_word_file(const char* path, LoadAllowance& allowance, std::unique_ptr<char[]>& bytes,
-                    std::size_t& size) {
+ReadStatus read_word_file(const char* path, LoadAllowance& allowance,
+                          std::unique_ptr<char[]>& bytes, std::size_t& size) {
+  errno = 0;
   FileHandle file(open_word_file(path));
   // A directory never passes for an empty list, whatever its end says (0 under /proc): Windows
   // does not open it, and on POSIX systems reading it fails (EISDIR), which the checks below
   // refuse.
-  if (!file) return false;
+  if (!file) return open_failure(path);
   const long long end = file_end(file.get());
-  // A size the runtime cannot tell, or one beyond 32 bits, is refused: taken as 32 bits it would
-  // wrap and a part of the file would pass for the whole.
-  if (end < 0 || static_cast<unsigned long long>(end) > std::numeric_limits<std::uint32_t>::max()) {
-    return false;
+  if (end < 0) return unless_directory(file.get(), ReadStatus::READ_FAILED);
+  // A size beyond 32 bits is refused: taken as 32 bits it would wrap and a part of the file
+  // would pass for the whole.
+  if (static_cast<unsigned long long>(end) > std::numeric_limits<std::uint32_t>::max()) {
+    return unless_directory(file.get(), ReadStatus::TOO_LARGE);
   }
   const std::size_t file_size = static_cast<std::size_t>(end);
   // A file too large for memory is refused as running out of memory is, before it is read. Its
   // bytes become the words' own, so the charge stays.
   allowance.charge(file_size);
   std::unique_ptr<char[]> buffer(new char[file_size == 0 ? 1 : file_size]);
-  if (std::fseek(file.get(), 0, SEEK_SET) != 0) return false;
-  if (std::fread(buffer.get(), 1, file_size, file.get()) != file_size) return false;
+  if (std::fseek(file.get(), 0, SEEK_SET) != 0) return ReadStatus::READ_FAILED;
+  errno = 0;
+  if (std::fread(buffer.get(), 1, file_size, file.get()) != file_size) return read_failure(file.get());
   // The file must end where it was measured to end. Files under /proc measure 0 bytes and hold
   // text, /dev/zero measures 0 and never ends, a file being written grows: a file that gives
   // more bytes than measured, or fewer, is refused rather than taken in part.
   char past_end;
-  if (std::fread(&past_end, 1, 1, file.get()) != 0 || !std::feof(file.get())) return false;
+  if (std::fread(&past_end, 1, 1, file.get()) != 0 || !std::feof(file.get())) {
+    return read_failure(file.get());
+  }
   bytes = std::move(buffer);
   size = file_size;
-  return true;
+  return ReadStatus::OK;
 }
 
 }  // namespace lexfind

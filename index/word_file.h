@@ -15,12 +15,20 @@
 
 namespace lexfind {
 
-// The bytes of the file at `path`, `size` of them, in `bytes`. Returns false, with both left as
-// they were, when the file cannot be opened, measured or read in full, is a directory, gives more
-// bytes than measured, or is 4 GiB or larger (word and node numbers are 32-bit). The buffer is
-// charged to `allowance` before it is allocated: a file too large for what a load may take
-// raises std::bad_alloc before it is read.
-bool read_word_file(const char* path, LoadAllowance& allowance, std::unique_ptr<char[]>& bytes,
-                    std::size_t& size);
+// Why a word list was not read; OK when it was.
+enum class ReadStatus {
+  OK,
+  NOT_FOUND,       // no file under the path
+  ACCESS_DENIED,   // the file may not be read
+  IS_DIRECTORY,    // the path names a directory
+  READ_FAILED,     // not measured or not read in full, or more bytes than measured
+  TOO_LARGE,       // 4 GiB or larger: word and node numbers are 32-bit
+};
+
+// The bytes of the file at `path`, `size` of them, in `bytes`. Anything but OK leaves both as
+// they were. The buffer is charged to `allowance` before it is allocated: a file too large for
+// what a load may take raises std::bad_alloc before it is read.
+ReadStatus read_word_file(const char* path, LoadAllowance& allowance,
+                          std::unique_ptr<char[]>& bytes, std::size_t& size);
 
 }  // namespace lexfind

@@ -1,5 +1,8 @@
 #include "index/word_index.h"
 
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <utility>
 
 #include "index/memory_budget.h"
@@ -7,15 +10,42 @@
 
 namespace lexfind {
 
-bool load_word_list(WordIndex& index, const char* path) {
-  LoadAllowance allowance;
-  std::unique_ptr<char[]> bytes;
-  std::size_t size = 0;
-  if (!read_word_file(path, allowance, bytes, size)) return false;
+namespace {
+
+// The words of `bytes` and their index, put in place of `index` once complete.
+void replace_words(WordIndex& index, std::unique_ptr<char[]> bytes, std::size_t size,
+                   LoadAllowance& allowance) {
   WordIndex loaded = index_words(
       std::make_shared<WordText>(split_lines(std::move(bytes), size, allowance)), allowance);
   index = std::move(loaded);
-  return true;
+}
+
+}  // namespace
+
+bool load_word_list(WordIndex& index, const char* path) {
+  return load_word_file(index, path) == ReadStatus::OK;
+}
+
+ReadStatus load_word_file(WordIndex& index, const char* path) {
+  LoadAllowance allowance;
+  std::unique_ptr<char[]> bytes;
+  std::size_t size = 0;
+  const ReadStatus read = read_word_file(path, allowance, bytes, size);
+  if (read != ReadStatus::OK) return read;
+  replace_words(index, std::move(bytes), size, allowance);
+  return ReadStatus::OK;
+}
+
+ReadStatus load_word_bytes(WordIndex& index, const char* bytes, std::size_t size) {
+  if (static_cast<std::uint64_t>(size) > std::numeric_limits<std::uint32_t>::max()) {
+    return ReadStatus::TOO_LARGE;
+  }
+  LoadAllowance allowance;
+  allowance.charge(size);
+  std::unique_ptr<char[]> copy(new char[size == 0 ? 1 : size]);
+  if (size != 0) std::memcpy(copy.get(), bytes, size);
+  replace_words(index, std::move(copy), size, allowance);
+  return ReadStatus::OK;
 }
 
 WordIndex index_words(std::shared_ptr<const WordText> words, LoadAllowance& allowance) {

@@ -1,10 +1,12 @@
 // index/word_index.h: WordIndex, the loaded word list with its suffix trie, and load_word_list.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "index/position_index.h"
 #include "index/suffix_trie.h"
+#include "index/word_file.h"
 #include "index/word_text.h"
 
 namespace lexfind {
@@ -32,5 +34,13 @@ WordIndex index_words(std::shared_ptr<const WordText> words, LoadAllowance& allo
 // (memory_budget.h), before the memory is asked for; the new words and trie are built aside and
 // put in place only once complete, so then too `index` keeps the earlier list.
 bool load_word_list(WordIndex& index, const char* path);
+
+// The same, telling why a file was not read.
+ReadStatus load_word_file(WordIndex& index, const char* path);
+
+// Makes the `size` bytes at `bytes` the new contents of `index`, as a file of those bytes
+// would: copied first, so the caller keeps its buffer. TOO_LARGE for 4 GiB or more, with `index`
+// unchanged; memory as for a file.
+ReadStatus load_word_bytes(WordIndex& index, const char* bytes, std::size_t size);
 
 }  // namespace lexfind

@@ -49,4 +49,13 @@ std::vector<WordId> search_pattern(const WordIndex& index, const std::string& pa
   return search_with(choose_engine(parsed), index, parsed, std::move(storage));
 }
 
+std::size_t count_with(Engine engine, const WordIndex& index, const ParsedPattern& pattern) {
+  return engine == Engine::POSITION_MATCH ? count_positions(index, pattern) : count_walk(index, pattern);
+}
+
+std::size_t count_pattern(const WordIndex& index, const std::string& pattern) {
+  const ParsedPattern parsed = parse_pattern(pattern);
+  return count_with(choose_engine(parsed), index, parsed);
+}
+
 }  // namespace lexfind

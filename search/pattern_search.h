@@ -27,6 +27,7 @@
 // against the brute-force model of tests/reference_model.h.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -58,9 +59,16 @@ std::vector<WordId> search_pattern(const WordIndex& index, const std::string& pa
 std::vector<WordId> search_with(Engine engine, const WordIndex& index, const ParsedPattern& pattern,
                                 std::vector<WordId> storage = {});
 
+// How many words search_pattern lists for `pattern`, without listing them: the engines count
+// what they would list.
+std::size_t count_pattern(const WordIndex& index, const std::string& pattern);
+std::size_t count_with(Engine engine, const WordIndex& index, const ParsedPattern& pattern);
+
 std::vector<WordId> walk_trie(const WordIndex& index, const ParsedPattern& pattern,
                               std::vector<WordId> storage);
 std::vector<WordId> match_positions(const WordIndex& index, const ParsedPattern& pattern,
                                     std::vector<WordId> storage);
+std::size_t count_walk(const WordIndex& index, const ParsedPattern& pattern);
+std::size_t count_positions(const WordIndex& index, const ParsedPattern& pattern);
 
 }  // namespace lexfind

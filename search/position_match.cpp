@@ -106,6 +106,73 @@ void match_length(const WordIndex& index, const LengthRows& rows, const std::str
   listed.resize(static_cast<std::size_t>(out - listed.data()));
 }
 
+// How many rows of `rows` agree with the core: what match_length appends.
+std::size_t count_length(const WordIndex& index, const LengthRows& rows, const std::string& core,
+                         KnownLetter* known, std::size_t known_count) {
+  if (known_count == 0) return rows.row_count;
+  const WordId* const row_words = index.trie.word_entries.data() + rows.first_row;
+  std::size_t count = 0;
+  if (!rows.has_bitsets()) {
+    for (std::uint32_t r = 0; r < rows.row_count; ++r) count += row_agrees(*index.words, row_words[r], core);
+    return count;
+  }
+  order_by_count(index.positions, rows, known, known_count);
+  if (known[0].rows.count == 0) return 0;
+  if (known_count == 1) return known[0].rows.count;
+  std::uint32_t first_word = 0;
+  std::uint32_t end_word = rows.bit_words();
+  for (std::size_t k = 0; k < known_count; ++k) {
+    first_word = std::max(first_word, known[k].rows.first_word);
+    end_word = std::min(end_word, known[k].rows.end_word);
+  }
+  const Bits* const leader = known[0].bitset;
+  for (std::uint32_t w = first_word; w < end_word; ++w) {
+    Bits agree = leader[w];
+    for (std::size_t k = 1; agree != 0 && k < known_count; ++k) agree &= known[k].bitset[w];
+    count += static_cast<std::size_t>(__builtin_popcountll(agree));
+  }
+  return count;
+}
+
+}  // namespace
+
+namespace {
+
+// The known letters of a core, on the stack where they are few, and the lengths a pattern takes:
+// the core's alone, or with a trailing "*" every length from it up.
+class PatternLetters {
+ public:
+  PatternLetters(const PositionIndex& positions, const ParsedPattern& pattern) {
+    const std::string& core = pattern.core;
+    if (core.size() > KNOWN_ON_STACK) {
+      on_heap_.resize(core.size());
+      known_ = on_heap_.data();
+    }
+    for (std::size_t p = 0; p < core.size(); ++p) {
+      if (core[p] == '%') continue;
+      known_[count_++] = KnownLetter{static_cast<std::uint32_t>(p),
+                                     letter_index(static_cast<unsigned char>(core[p])), LetterRows{0, 0, 0}, nullptr};
+    }
+    first_ = positions.from_length(core.size());
+    end_ = positions.lengths.end();
+    if (!pattern.trailing_star) end_ = first_ != end_ && first_->length == core.size() ? first_ + 1 : first_;
+  }
+
+  KnownLetter* known() { return known_; }
+  std::size_t count() const { return count_; }
+  using Lengths = std::vector<LengthRows>::const_iterator;
+  Lengths first() const { return first_; }
+  Lengths end() const { return end_; }
+
+ private:
+  KnownLetter on_stack_[KNOWN_ON_STACK];
+  std::vector<KnownLetter> on_heap_;
+  KnownLetter* known_ = on_stack_;
+  std::size_t count_ = 0;
+  Lengths first_;
+  Lengths end_;
+};
+
 }  // namespace
 
 std::vector<WordId> match_positions(const WordIndex& index, const ParsedPattern& pattern,
@@ -113,35 +180,30 @@ std::vector<WordId> match_positions(const WordIndex& index, const ParsedPattern&
   std::vector<WordId> listed = std::move(storage);
   listed.clear();
   if (index.trie.empty()) return listed;  // nothing loaded yet
-  const std::string& core = pattern.core;
-  if (core.empty() && !pattern.trailing_star) return listed;
-
-  KnownLetter on_stack[KNOWN_ON_STACK];
-  std::vector<KnownLetter> on_heap;
-  KnownLetter* known = on_stack;
-  if (core.size() > KNOWN_ON_STACK) {
-    on_heap.resize(core.size());
-    known = on_heap.data();
-  }
-  std::size_t known_count = 0;
-  for (std::size_t p = 0; p < core.size(); ++p) {
-    if (core[p] == '%') continue;
-    known[known_count++] =
-        KnownLetter{static_cast<std::uint32_t>(p), letter_index(static_cast<unsigned char>(core[p])), LetterRows{0, 0, 0}, nullptr};
-  }
-
-  const PositionIndex& positions = index.positions;
-  const auto first = positions.from_length(core.size());
-  auto end = positions.lengths.end();
-  if (!pattern.trailing_star) end = first != end && first->length == core.size() ? first + 1 : first;
-
+  if (pattern.core.empty() && !pattern.trailing_star) return listed;
+  PatternLetters letters(index.positions, pattern);
   // Reserved once, for the most rows that can agree: fresh memory is dear, and pages reserved
   // but never written cost nothing.
   std::size_t most = 0;
-  for (auto rows = first; rows != end; ++rows) most += most_rows(positions, *rows, known, known_count);
+  for (auto rows = letters.first(); rows != letters.end(); ++rows) {
+    most += most_rows(index.positions, *rows, letters.known(), letters.count());
+  }
   listed.reserve(most);
-  for (auto rows = first; rows != end; ++rows) match_length(index, *rows, core, known, known_count, listed);
+  for (auto rows = letters.first(); rows != letters.end(); ++rows) {
+    match_length(index, *rows, pattern.core, letters.known(), letters.count(), listed);
+  }
   return listed;
+}
+
+std::size_t count_positions(const WordIndex& index, const ParsedPattern& pattern) {
+  if (index.trie.empty()) return 0;
+  if (pattern.core.empty() && !pattern.trailing_star) return 0;
+  PatternLetters letters(index.positions, pattern);
+  std::size_t count = 0;
+  for (auto rows = letters.first(); rows != letters.end(); ++rows) {
+    count += count_length(index, *rows, pattern.core, letters.known(), letters.count());
+  }
+  return count;
 }
 
 }  // namespace lexfind

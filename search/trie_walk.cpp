@@ -106,15 +106,14 @@ void collect(const SuffixTrie& trie, const Frontier& start, EdgeMark min_mark, b
 
 }  // namespace
 
-std::vector<WordId> walk_trie(const WordIndex& index, const ParsedPattern& pattern,
-                              std::vector<WordId> storage) {
-  std::vector<WordId> collected = std::move(storage);
-  collected.clear();
-  const SuffixTrie& trie = index.trie;
-  if (trie.empty()) return collected;  // nothing loaded yet
+namespace {
 
-  EdgeMark min_mark = pattern.leading_star ? MARK_SUFFIX : MARK_WORD;
-  Frontier frontier{Run{0, 1}};
+// Steps `frontier` from the root through the core, and gives the mark the collection follows;
+// false when the frontier ran empty.
+bool walk_core(const SuffixTrie& trie, const ParsedPattern& pattern, Frontier& frontier,
+               EdgeMark& min_mark) {
+  min_mark = pattern.leading_star ? MARK_SUFFIX : MARK_WORD;
+  frontier.assign(1, Run{0, 1});
   Frontier next;
   for (const char c : pattern.core) {
     if (c == '%') {
@@ -123,22 +122,48 @@ std::vector<WordId> walk_trie(const WordIndex& index, const ParsedPattern& patte
       step_letter(trie, frontier, letter_index(static_cast<unsigned char>(c)), min_mark, next);
     }
     frontier.swap(next);
-    if (frontier.empty()) return collected;
+    if (frontier.empty()) return false;
   }
-
   // "*...*" around nothing that moved the frontier off the root lists every word once, as "*"
   // does, rather than every suffix of every word.
   if (pattern.leading_star && pattern.trailing_star && pattern.core.empty()) min_mark = MARK_WORD;
+  return true;
+}
 
-  // Counted first, so that the list is allocated once, at its size: fresh memory is dear.
+std::size_t count_collected(const SuffixTrie& trie, const Frontier& frontier, EdgeMark min_mark,
+                            bool trailing_star) {
   std::size_t count = 0;
-  collect(trie, frontier, min_mark, pattern.trailing_star,
+  collect(trie, frontier, min_mark, trailing_star,
           [&count](const WordId* begin, const WordId* end) { count += static_cast<std::size_t>(end - begin); });
-  collected.reserve(count);
+  return count;
+}
+
+}  // namespace
+
+std::vector<WordId> walk_trie(const WordIndex& index, const ParsedPattern& pattern,
+                              std::vector<WordId> storage) {
+  std::vector<WordId> collected = std::move(storage);
+  collected.clear();
+  const SuffixTrie& trie = index.trie;
+  if (trie.empty()) return collected;  // nothing loaded yet
+  Frontier frontier;
+  EdgeMark min_mark = MARK_WORD;
+  if (!walk_core(trie, pattern, frontier, min_mark)) return collected;
+  // Counted first, so that the list is allocated once, at its size: fresh memory is dear.
+  collected.reserve(count_collected(trie, frontier, min_mark, pattern.trailing_star));
   collect(trie, frontier, min_mark, pattern.trailing_star, [&collected](const WordId* begin, const WordId* end) {
     collected.insert(collected.end(), begin, end);
   });
   return collected;
+}
+
+std::size_t count_walk(const WordIndex& index, const ParsedPattern& pattern) {
+  const SuffixTrie& trie = index.trie;
+  if (trie.empty()) return 0;
+  Frontier frontier;
+  EdgeMark min_mark = MARK_WORD;
+  if (!walk_core(trie, pattern, frontier, min_mark)) return 0;
+  return count_collected(trie, frontier, min_mark, pattern.trailing_star);
 }
 
 }  // namespace lexfind

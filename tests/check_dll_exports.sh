@@ -1,15 +1,17 @@
 #!/bin/sh
 # The built DLL as a Windows loader sees it, read with objdump -p:
-#   check_dll_exports.sh OBJDUMP DLL i386|x86-64
+#   check_dll_exports.sh OBJDUMP DLL i386|x86-64 DEF
 # - machine: PE32 i386 or PE32+ x86-64;
-# - exports: lx_find @1, lx_get_result @2, lx_get_result_count @3, lx_load @4, by their
-#   undecorated names, and nothing else: no other name, no entry exported by ordinal only, no
-#   forwarder, and every entry inside the code section (no data export);
+# - exports: the names of the export list DEF with its ordinals (lexfind.def: lx_find @1,
+#   lx_get_result @2, lx_get_result_count @3, lx_load @4), by their undecorated names, and nothing
+#   else: no other name, no entry exported by ordinal only, no forwarder, and every entry inside
+#   the code section (no data export);
 # - imports: Windows system DLLs only (the C and C++ runtimes are linked in).
 set -eu
 objdump=$1
 dll=$2
 machine=$3
+def=$4
 dump=$("$objdump" -p "$dll")
 sections=$("$objdump" -h "$dll")
 failed=0
@@ -30,7 +32,7 @@ names=$(echo "$dump" | awk -v base="${base:-0}" '
   /^\[Ordinal\/Name Pointer\] Table/ { table = 1; next }
   table && /^$/ { table = 0 }
   table { gsub(/[][]/, " "); print $1 + base, $2 }')
-expected=$(printf '%s\n' "1 lx_find" "2 lx_get_result" "3 lx_get_result_count" "4 lx_load")
+expected=$(awk '$2 ~ /^@[0-9]+$/ { print substr($2, 2), $1 }' "$def")
 [ "$names" = "$expected" ] || fail "named exports are:
 $names
 expected:
@@ -43,7 +45,7 @@ entries=$(echo "$dump" | awk '
   /^Export Address Table -- / { table = 1; next }
   table && /^$/ { table = 0 }
   table { print }')
-[ "$(echo "$entries" | grep -c .)" = 4 ] || fail "address table holds:
+[ "$(echo "$entries" | grep -c .)" = "$(echo "$expected" | grep -c .)" ] || fail "address table holds:
 $entries"
 echo "$entries" | grep -v "Export RVA\$" | grep . && fail "forwarder or unknown entry above"
 echo "$entries" | awk -v text="$text" -v base="$image_base" '

@@ -1,5 +1,5 @@
-// tests/host_library.h: the built library, loaded by name at run time and called through its
-// four exports only, as a game loads it.
+// tests/host_library.h: a built library, loaded by name at run time and called through its
+// exports only, as a game loads it: SharedLibrary loads any, HostLibrary the four-export one.
 #pragma once
 
 #include <string>
@@ -13,39 +13,23 @@
 
 namespace lexfind_test {
 
-class HostLibrary {
+// A shared library loaded by name; its symbols looked up by name.
+class SharedLibrary {
  public:
-  using LoadFn = double (*)(const char*);
-  using FindFn = double (*)(const char*);
-  using CountFn = double (*)();
-  using ResultFn = const char* (*)(double);
+  SharedLibrary() = default;
+  SharedLibrary(const SharedLibrary&) = delete;
+  SharedLibrary& operator=(const SharedLibrary&) = delete;
+  ~SharedLibrary() { close(); }
 
-  HostLibrary() = default;
-  HostLibrary(const HostLibrary&) = delete;
-  HostLibrary& operator=(const HostLibrary&) = delete;
-  ~HostLibrary() { close(); }
-
-  // Loads the library and resolves the four names; false with a reason in error() otherwise.
-  bool open(const std::string& path) {
+  bool load(const std::string& path) {
     close();
 #ifdef _WIN32
     handle_ = LoadLibraryA(path.c_str());
 #else
     handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
 #endif
-    if (handle_ == nullptr) {
-      error_ = "cannot load " + path;
-      return false;
-    }
-    lx_load = reinterpret_cast<LoadFn>(symbol("lx_load"));
-    lx_find = reinterpret_cast<FindFn>(symbol("lx_find"));
-    lx_get_result_count = reinterpret_cast<CountFn>(symbol("lx_get_result_count"));
-    lx_get_result = reinterpret_cast<ResultFn>(symbol("lx_get_result"));
-    if (!lx_load || !lx_find || !lx_get_result_count || !lx_get_result) {
-      error_ = path + " lacks one of the four exports";
-      return false;
-    }
-    return true;
+    if (handle_ == nullptr) error_ = "cannot load " + path;
+    return handle_ != nullptr;
   }
 
   void close() {
@@ -66,7 +50,33 @@ class HostLibrary {
 #endif
   }
 
+  // `function` from the function named `name`; false, with a reason in error(), when missing.
+  template <class Function>
+  bool bind(Function& function, const char* name) {
+    function = reinterpret_cast<Function>(symbol(name));
+    if (function == nullptr) error_ = std::string("no export ") + name;
+    return function != nullptr;
+  }
+
   const std::string& error() const { return error_; }
+
+ private:
+  void* handle_ = nullptr;
+  std::string error_;
+};
+
+class HostLibrary : public SharedLibrary {
+ public:
+  using LoadFn = double (*)(const char*);
+  using FindFn = double (*)(const char*);
+  using CountFn = double (*)();
+  using ResultFn = const char* (*)(double);
+
+  // Loads the library and resolves the four names; false with a reason in error() otherwise.
+  bool open(const std::string& path) {
+    return load(path) && bind(lx_load, "lx_load") && bind(lx_find, "lx_find") &&
+           bind(lx_get_result_count, "lx_get_result_count") && bind(lx_get_result, "lx_get_result");
+  }
 
   // Runs `pattern` and reads every result back, position 0 first, as a host does. When lx_find
   // does not answer 1.0 the list holds one line that says so, which no expected list matches.
@@ -84,10 +94,6 @@ class HostLibrary {
   FindFn lx_find = nullptr;
   CountFn lx_get_result_count = nullptr;
   ResultFn lx_get_result = nullptr;
-
- private:
-  void* handle_ = nullptr;
-  std::string error_;
 };
 
 }  // namespace lexfind_test

@@ -1,5 +1,8 @@
-// Fuzz target: a small word list and a pattern, run through the exports and through the
-// reference model (tests/reference_model.h); any difference in the ordered list aborts. A pattern
+// Fuzz target: a small word list and a pattern, run through the four exports and through the
+// reference model (tests/reference_model.h); any difference in the ordered list aborts. The same
+// list, opened from its bytes through the handle-based interface, must list the same words, in
+// the same order, whole (words may hold NUL bytes there) read one by one and in one piece, and
+// count as many. A pattern
 // without a leading star is also run through both search engines, the trie walk and the position
 // match, whichever search_pattern would take: their word positions must be the same, in order.
 //
@@ -14,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "api/lexfind_api.h"
 #include "index/word_index.h"
 #include "search/pattern_search.h"
 #include "tests/fuzz/fuzz_common.h"
@@ -42,6 +46,43 @@ char pattern_byte(unsigned char c) {
   }
 }
 
+[[noreturn]] void differs(const std::string& pattern, const char* what) {
+  std::fprintf(stderr, "pattern \"%s\": the handle-based interface differs: %s\n", pattern.c_str(), what);
+  std::abort();
+}
+
+// `word_list` through the handle-based interface: the words `found` by the four exports, which
+// end at a word's first NUL, in the same order.
+void check_handle_interface(const std::string& word_list, const std::string& pattern,
+                            const std::vector<std::string>& found) {
+  lexfind_list* list = nullptr;
+  lexfind_results* results = nullptr;
+  if (lexfind_list_from_bytes(word_list.data(), word_list.size(), &list) != LEXFIND_OK) std::abort();
+  if (lexfind_results_create(&results) != LEXFIND_OK) std::abort();
+  if (lexfind_find(list, pattern.data(), pattern.size(), results) != LEXFIND_OK) std::abort();
+  std::size_t counted = 0;
+  if (lexfind_count(list, pattern.data(), pattern.size(), &counted) != LEXFIND_OK) std::abort();
+  const char* text = nullptr;
+  const std::size_t* offsets = nullptr;
+  std::size_t count = 0;
+  if (lexfind_results_text(results, &text, &offsets, &count) != LEXFIND_OK) std::abort();
+  if (count != found.size() || counted != count || lexfind_results_count(results) != count) {
+    differs(pattern, "the number of words");
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    std::size_t length = 0;
+    const char* word = lexfind_results_word(results, i, &length);
+    const std::string whole(word, length);
+    if (whole != std::string(text + offsets[i], offsets[i + 1] - offsets[i] - 1)) {
+      differs(pattern, "a word read alone and in one piece");
+    }
+    if (std::string(whole.c_str()) != found[i]) differs(pattern, "a word");
+  }
+  if (lexfind_results_word(results, count, nullptr) != nullptr) differs(pattern, "past the end");
+  lexfind_results_free(results);
+  lexfind_list_close(list);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -65,6 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lexfind_fuzz::report_difference(pattern, found, expected);
     std::abort();
   }
+
+  check_handle_interface(word_list, pattern, found);
 
   const lexfind::ParsedPattern parsed = lexfind::parse_pattern(pattern);
   if (parsed.leading_star || word_list.empty()) return 0;
