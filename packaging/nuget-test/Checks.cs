@@ -239,10 +239,12 @@ static class Checks {
     Expect(patterns.All(p => !expected[(0, p)].SequenceEqual(expected[(1, p)]) || expected[(0, p)].Length == 0),
            "a pattern gives the same words on both lists");
     const int threads = 4, rounds = 3;
-    using var start = new Barrier(threads);
+    // A gate rather than a Barrier: under Wine, .NET 10 fails in a finalizer after a Barrier has
+    // been used (an "Internal CLR error", with or without this package).
+    using var start = new ManualResetEventSlim();
     var errors = new ConcurrentQueue<string>();
     var workers = Enumerable.Range(0, threads).Select(t => new Thread(() => {
-      start.SignalAndWait();
+      start.Wait();
       for (int round = 0; round < rounds; ++round) {
         for (int i = 0; i < patterns.Length * lists.Length; ++i) {
           // Each thread walks the pairs from a place of its own, so that they overlap differently.
@@ -256,6 +258,7 @@ static class Checks {
       }
     })).ToArray();
     foreach (Thread worker in workers) worker.Start();
+    start.Set();
     foreach (Thread worker in workers) worker.Join();
     foreach (string error in errors.Distinct()) Expect(false, error);
   }
