@@ -9,7 +9,8 @@
 #   publish -r win-x64, framework-dep.     under wine64, on a Windows .NET runtime put together
 #                                          from the registry's runtime pack (DOTNET_ROOT)
 #   publish -r win-x86, self-contained     under 32-bit Wine in the i386 machine of
-#                                          scripts/win32-vm (LEXFIND_SKIP_NET_WIN32=1 leaves it out)
+#                                          scripts/win32-vm (left out when LEXFIND_SKIP names
+#                                          win-x86, as scripts/test-cross's win-x86 leg is)
 # Sourced by scripts/test-packages, which sets ROOT, version, dist, zip (the unpacked zip), work (a
 # scratch folder), words, and the helpers fail, member, same_file, says, check, with_patterns and
 # npm_install.
@@ -88,6 +89,65 @@ print(base64.b64encode(hashlib.sha512(open(sys.argv[1], "rb").read()).digest()).
   check "NuGet: dotnet build, FindBytes" dotnet "$out/LexfindPackageHost.dll" --bytes
   check "NuGet: dotnet build, LexfindLibrary" dotnet "$out/LexfindPackageHost.dll" --static
 
+  # Windows x86 in a 32-bit Windows loader: the self-contained publish in the i386 machine of
+  # scripts/win32-vm, in one boot: its output against the command-line host's, a missing list, the
+  # checks. The machine runs in the background, in a session of its own (so that a failure here
+  # can end it and its emulator), while the forms below run.
+  win32_pid=
+  # end_win32: ends the machine's session, when this run fails before the machine is done.
+  end_win32() {
+    [ -n "$win32_pid" ] || return 0
+    pkill -TERM -s "$win32_pid" 2>/dev/null || kill -- -"$win32_pid" 2>/dev/null || true
+  }
+  case ",${LEXFIND_SKIP:-}," in
+    *,win-x86,*) echo "   NuGet: publish -r win-x86: skipped on request (LEXFIND_SKIP names win-x86)" ;;
+    *)
+      dotnet_out win-x86-self publish -r win-x86 --self-contained
+      # with_patterns's arguments, each quoted for sh.
+      arguments=$(with_patterns sh -c 'for a; do printf "'\''%s'\'' " "$a"; done' sh)
+      cat >"$work/win32.sh" <<GUEST
+cd "$out"
+failed=0
+# step NAME COMMAND...: COMMAND; how long it took goes to /lexfind-run/times.
+step() {
+  name=\$1
+  shift
+  started=\$(date +%s)
+  "\$@"
+  code=\$?
+  echo "win-x86: \$name \$((\$(date +%s) - started)) s" >>/lexfind-run/times
+  return "\$code"
+}
+# One Wine server for every step: starting one is slow under emulation.
+wineserver -p
+step "winecfg -v win10" wine winecfg -v win10 >/dev/null 2>&1 || { echo "winecfg -v win10 failed"; exit 1; }
+export WINEDLLOVERRIDES="mshtml="
+step "the patterns" wine LexfindPackageHost.exe $arguments >/lexfind-run/out 2>/lexfind-run/err
+code=\$?
+if [ "\$code" -ne 0 ] || ! cmp -s /lexfind-run/out "$work/cli.out"; then
+  echo "FAIL: exit status \$code, or the output differs from the command-line host (< cli, > win-x86):"
+  cat /lexfind-run/err
+  diff "$work/cli.out" /lexfind-run/out | head -20
+  failed=1
+fi
+if step "a missing list" wine LexfindPackageHost.exe "$work/missing.txt" cat >/lexfind-run/out 2>/dev/null ||
+  [ -s /lexfind-run/out ]; then
+  echo "FAIL: a missing word list exited 0 or printed results"
+  failed=1
+fi
+step "the checks" wine LexfindPackageHost.exe --checks "$words" >/lexfind-run/checks 2>&1 || failed=1
+cat /lexfind-run/checks /lexfind-run/times
+wineserver -k
+exit "\$failed"
+GUEST
+      win32_started=$(date +%s)
+      setsid "$ROOT/scripts/win32-vm" run "$work/win32.sh" "$out" "$words" "$work/cli.out" \
+        >"$work/win32.log" 2>&1 &
+      win32_pid=$!
+      trap 'end_win32; rm -rf "$work"' EXIT
+      ;;
+  esac
+
   dotnet_out linux-x64-self publish -r linux-x64 --self-contained
   net_check "publish -r linux-x64 --self-contained" "$out/LexfindPackageHost"
   dotnet_out linux-x64 publish -r linux-x64 --no-self-contained
@@ -102,7 +162,7 @@ print(base64.b64encode(hashlib.sha512(open(sys.argv[1], "rb").read()).digest()).
   [ -x "$wineserver" ] || wineserver=wineserver
   WINEPREFIX=$work/wine WINEDEBUG=-all
   export WINEPREFIX WINEDEBUG
-  trap '"$wineserver" -k 2>/dev/null; rm -rf "$work"' EXIT
+  trap '"$wineserver" -k 2>/dev/null; end_win32; rm -rf "$work"' EXIT
   WINEDLLOVERRIDES="mscoree,mshtml=" "$wine" wineboot --init >/dev/null 2>&1 || fail "wineboot"
   "$wine" winecfg -v win10 >/dev/null 2>&1 || fail "winecfg -v win10"
   WINEDLLOVERRIDES="mshtml="
@@ -127,45 +187,17 @@ print(base64.b64encode(hashlib.sha512(open(sys.argv[1], "rb").read()).digest()).
   "$wineserver" -k 2>/dev/null || true
   "$wineserver" -w 2>/dev/null || true
   unset WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
+
+  if [ -n "$win32_pid" ]; then
+    wait "$win32_pid" || { cat "$work/win32.log"; win32_pid=; fail "NuGet: publish -r win-x86, 32-bit Wine"; }
+    win32_pid=
+    grep -q '^ok ' "$work/win32.log" || { cat "$work/win32.log"; fail "NuGet: win-x86: no check ran"; }
+    echo "   NuGet: publish -r win-x86 --self-contained, 32-bit Wine in the i386 machine:" \
+      "$(wc -l <"$work/cli.out") lines, the same; $(grep '^checks: ' "$work/win32.log");" \
+      "$(($(date +%s) - win32_started)) s in all ($(sed -n 's/^win-x86: //p' "$work/win32.log" | paste -sd ';' - | sed 's/;/; /g'))"
+  fi
   trap 'rm -rf "$work"' EXIT
 
-  # Windows x86 in a 32-bit Windows loader: the self-contained publish in the i386 machine, one boot
-  # for its output against the command-line host's, a missing list, and the checks.
-  if [ "${LEXFIND_SKIP_NET_WIN32:-0}" = 1 ]; then
-    echo "   NuGet: publish -r win-x86: skipped on request (LEXFIND_SKIP_NET_WIN32=1)"
-  else
-    dotnet_out win-x86-self publish -r win-x86 --self-contained
-    # The command line check gives, each argument quoted for sh.
-    arguments=$(with_patterns sh -c 'for a; do printf "'\''%s'\'' " "$a"; done' sh)
-    cat >"$work/win32.sh" <<GUEST
-cd "$out"
-wine winecfg -v win10 >/dev/null 2>&1 || { echo "winecfg -v win10 failed"; exit 1; }
-export WINEDLLOVERRIDES="mshtml="
-failed=0
-started=\$(date +%s)
-wine LexfindPackageHost.exe $arguments >/lexfind-run/out 2>/lexfind-run/err
-code=\$?
-if [ "\$code" -ne 0 ] || ! cmp -s /lexfind-run/out "$work/cli.out"; then
-  echo "FAIL: publish -r win-x86: exit status \$code, the output differs from the command-line host"
-  cat /lexfind-run/err; diff "$work/cli.out" /lexfind-run/out | head -20
-  failed=1
-fi
-if wine LexfindPackageHost.exe "$work/missing.txt" cat >/lexfind-run/out 2>/dev/null ||
-  [ -s /lexfind-run/out ]; then
-  echo "FAIL: publish -r win-x86: a missing word list exited 0 or printed results"
-  failed=1
-fi
-wine LexfindPackageHost.exe --checks "$words" >/lexfind-run/checks 2>&1 || failed=1
-[ "\$failed" -eq 0 ] || cat /lexfind-run/checks
-echo "win-x86: \$(tail -n 1 /lexfind-run/checks); \$(wc -l <"$work/cli.out") lines; \$((\$(date +%s) - started)) s"
-exit "\$failed"
-GUEST
-    win32_started=$(date +%s)
-    "$ROOT/scripts/win32-vm" run "$work/win32.sh" "$out" "$words" "$work/cli.out" \
-      >"$work/win32.log" 2>&1 || { cat "$work/win32.log"; fail "NuGet: publish -r win-x86, 32-bit Wine"; }
-    echo "   NuGet: publish -r win-x86 --self-contained, 32-bit Wine in the i386 machine:" \
-      "$(sed -n 's/^win-x86: //p' "$work/win32.log") in the machine, $(($(date +%s) - win32_started)) s in all"
-  fi
   exec 7>&-
   echo "   NuGet: $(($(date +%s) - nuget_started)) s"
 else
