@@ -198,6 +198,14 @@ LEXFIND_EXPORT const char* LEXFIND_CALL lexfind_results_word(const lexfind_resul
   return inside ? results->list.c_str(index) : nullptr;
 }
 
+LEXFIND_EXPORT int LEXFIND_CALL lexfind_results_words(const lexfind_results* results,
+                                                     const char* const** words, std::size_t* count) {
+  if (!is_results(results)) return LEXFIND_ERROR_ARGUMENT;
+  if (words != nullptr) *words = results->list.words();
+  if (count != nullptr) *count = results->list.size();
+  return LEXFIND_OK;
+}
+
 LEXFIND_EXPORT int LEXFIND_CALL lexfind_results_text(lexfind_results* results, const char** text,
                                                     const std::size_t** offsets, std::size_t* count) {
   if (!is_results(results)) return LEXFIND_ERROR_ARGUMENT;

@@ -12,9 +12,9 @@
  *   if (lexfind_list_open("/usr/share/dict/words", &list) != LEXFIND_OK) return 1;
  *   lexfind_results_create(&results);
  *   if (lexfind_find(list, "c%t", LEXFIND_NUL_TERMINATED, results) == LEXFIND_OK) {
- *     const char* text; const size_t* offsets; size_t count;
- *     lexfind_results_text(results, &text, &offsets, &count);
- *     for (size_t i = 0; i < count; ++i) puts(text + offsets[i]);
+ *     const char* const* words; size_t count;
+ *     lexfind_results_words(results, &words, &count);
+ *     for (size_t i = 0; i < count; ++i) puts(words[i]);
  *   }
  *   lexfind_results_free(results);
  *   lexfind_list_close(list);
@@ -137,11 +137,19 @@ LEXFIND_EXPORT size_t LEXFIND_CALL lexfind_results_count(const lexfind_results* 
 LEXFIND_EXPORT const char* LEXFIND_CALL lexfind_results_word(const lexfind_results* results,
                                                             size_t index, size_t* length);
 
-/* Every word of `results` in one piece: *text holds the words in order, each followed by a NUL;
+/* Every word of `results` as an array of *count pointers, in order, each to its word's own
+ * NUL-terminated bytes (no copy is made; lexfind_results_word gives the length of a word that
+ * holds a NUL byte of its own). Either output may be NULL. Valid, and unchanged, until `results`
+ * is filled again or freed. The way for a C host to read a whole result list. */
+LEXFIND_EXPORT int LEXFIND_CALL lexfind_results_words(const lexfind_results* results,
+                                                     const char* const** words, size_t* count);
+
+/* Every word of `results` in one piece, copied: *text holds the words in order, each followed by a NUL;
  * word i starts at (*offsets)[i] and is (*offsets)[i + 1] - (*offsets)[i] - 1 bytes long;
  * *offsets has *count + 1 entries, the last one the size of *text. Any of the three outputs may
  * be NULL. Made on the first call after a search; valid, and unchanged, until `results` is filled
- * again or freed. */
+ * again or freed. The way for a binding to take a whole result list across its boundary in one
+ * step (a copy of the buffer, one decoding and one split). */
 LEXFIND_EXPORT int LEXFIND_CALL lexfind_results_text(lexfind_results* results, const char** text,
                                                     const size_t** offsets, size_t* count);
 

@@ -20,22 +20,24 @@ constexpr std::size_t TEXT_LAG = 32;
 ResultList::ResultList(std::shared_ptr<const WordText> words, std::vector<WordId> listed,
                        Storage storage)
     : words_(std::move(words)),
-      listed_(std::move(storage.listed)),
+      at_(std::move(storage.at)),
+      lengths_(std::move(storage.lengths)),
       text_(std::move(storage.text)),
       offsets_(std::move(storage.offsets)) {
-  listed_.clear();
   const std::size_t count = listed.size();
-  listed_.resize(count);
+  at_.resize(count);
+  lengths_.resize(count);
   if (count != 0) {
-    bytes_ = words_->bytes.get();
+    const char* const bytes = words_->bytes.get();
     const std::uint32_t* const starts = words_->starts.data();
     for (std::size_t i = 0; i < count + TEXT_LAG; ++i) {
       if (i < count) prefetch(starts + listed[i]);
       if (i >= TEXT_LAG) {
         const WordId word = listed[i - TEXT_LAG];
         const std::uint32_t start = starts[word];
-        listed_[i - TEXT_LAG] = Listed{start, starts[word + 1] - start - 1};
-        prefetch(bytes_ + start);
+        at_[i - TEXT_LAG] = bytes + start;
+        lengths_[i - TEXT_LAG] = starts[word + 1] - start - 1;
+        prefetch(bytes + start);
       }
     }
   }
@@ -46,9 +48,9 @@ ResultList::ResultList(std::shared_ptr<const WordText> words, std::vector<WordId
 
 ResultList::Packed ResultList::pack() {
   if (!packed_) {
-    const std::size_t count = listed_.size();
+    const std::size_t count = at_.size();
     std::size_t total = 0;
-    for (const Listed& word : listed_) total += word.length + 1;
+    for (const std::uint32_t length : lengths_) total += length + std::size_t{1};
     std::vector<char> text = std::move(text_);
     std::vector<std::size_t> offsets = std::move(offsets_);
     text.resize(total);
@@ -56,8 +58,8 @@ ResultList::Packed ResultList::pack() {
     std::size_t at = 0;
     for (std::size_t i = 0; i < count; ++i) {
       offsets[i] = at;
-      std::memcpy(text.data() + at, bytes_ + listed_[i].start, listed_[i].length + 1);
-      at += listed_[i].length + 1;
+      std::memcpy(text.data() + at, at_[i], lengths_[i] + std::size_t{1});
+      at += lengths_[i] + std::size_t{1};
     }
     offsets[count] = at;
     text_ = std::move(text);
@@ -69,12 +71,13 @@ ResultList::Packed ResultList::pack() {
 
 void ResultList::replace_with(ResultList& fresh) noexcept {
   words_ = std::move(fresh.words_);
-  bytes_ = fresh.bytes_;
   spare_.ids = std::move(fresh.spare_.ids);
-  spare_.listed = std::move(listed_);
+  spare_.at = std::move(at_);
+  spare_.lengths = std::move(lengths_);
   spare_.text = std::move(text_);
   spare_.offsets = std::move(offsets_);
-  listed_ = std::move(fresh.listed_);
+  at_ = std::move(fresh.at_);
+  lengths_ = std::move(fresh.lengths_);
   text_ = std::move(fresh.text_);
   offsets_ = std::move(fresh.offsets_);
   packed_ = fresh.packed_;

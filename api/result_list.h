@@ -1,11 +1,12 @@
 // api/result_list.h: ResultList, the words that one search listed, as a host reads them.
 //
-// A result list holds where each word it lists stands in the word buffer of the load the search
-// ran on (index/word_text.h), and a share of that buffer: a result is a pointer to the word's
-// own bytes, NUL-terminated, never a copy. Holding the share keeps those words alive, and
-// unchanged, after later loads and after their list is closed: a pointer handed to a host stays
-// valid until the result list is refilled or destroyed. So a search takes eight bytes a result,
-// however long its words are.
+// A result list holds an array of pointers to the words it lists, in the word buffer of the load
+// the search ran on (index/word_text.h), with their lengths, and a share of that buffer: a result
+// is the word's own bytes, NUL-terminated, never a copy, and a host reads the array as it reads
+// an array of its own. Holding the share keeps those words alive, and unchanged, after later
+// loads and after their list is closed: a pointer handed to a host stays valid until the result
+// list is refilled or destroyed. So a search takes a pointer and four bytes a result, however
+// long its words are.
 //
 // Hosts that read every result at once across a foreign-function boundary take them in one
 // piece instead: pack() copies the words, in order, into one buffer of NUL-terminated words with
@@ -28,16 +29,12 @@ class ResultList {
  public:
   ResultList() = default;  // empty, and nothing allocated
 
-  // Where a listed word starts in the word buffer, and its length: read in one step.
-  struct Listed {
-    std::uint32_t start;
-    std::uint32_t length;
-  };
   // The arrays of a list, kept from one search to the next: a host searching again and again
   // then fills memory already touched, and fresh memory is dear.
   struct Storage {
     std::vector<WordId> ids;  // for the search to fill
-    std::vector<Listed> listed;
+    std::vector<const char*> at;
+    std::vector<std::uint32_t> lengths;
     std::vector<char> text;
     std::vector<std::size_t> offsets;
   };
@@ -47,9 +44,11 @@ class ResultList {
   // at hand. May raise std::bad_alloc.
   ResultList(std::shared_ptr<const WordText> words, std::vector<WordId> listed, Storage storage);
 
-  std::size_t size() const { return listed_.size(); }
-  const char* c_str(std::size_t position) const { return bytes_ + listed_[position].start; }
-  std::size_t length(std::size_t position) const { return listed_[position].length; }
+  std::size_t size() const { return at_.size(); }
+  const char* c_str(std::size_t position) const { return at_[position]; }
+  std::size_t length(std::size_t position) const { return lengths_[position]; }
+  // Every word, in order: size() pointers.
+  const char* const* words() const { return at_.data(); }
 
   // Every word in order, each followed by a NUL, in `text`; word i starts at offsets[i], and
   // offsets[size()] is the size of `text`. Made on the first call, kept until the list is
@@ -68,8 +67,8 @@ class ResultList {
 
  private:
   std::shared_ptr<const WordText> words_;
-  const char* bytes_ = nullptr;  // words_->bytes
-  std::vector<Listed> listed_;
+  std::vector<const char*> at_;  // where each word listed starts, in words_->bytes
+  std::vector<std::uint32_t> lengths_;
   // The packed copy, once asked for.
   bool packed_ = false;
   std::vector<char> text_;

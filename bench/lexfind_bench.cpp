@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_patterns.h"
 #include "bench/crossword.h"
 #include "index/word_index.h"
 #include "search/pattern_search.h"
@@ -206,20 +207,6 @@ ChildLoad load_in_child(const std::string& self, const std::string& which,
   return result;
 }
 
-const char* const PATTERNS[] = {
-    "house",     // exact
-    "c%t",       // exact with wildcards
-    "wor%%",     // exact, two wildcards
-    "inter*",    // prefix
-    "*ing",      // suffix
-    "*ness",     // suffix
-    "*tion*",    // contains
-    "*qu%%k*",   // contains with wildcards
-    "*a*",       // contains, most of the list
-    "*",         // every word
-    "%%%%%",     // every five-letter word
-    "qzxjv",     // no match
-};
 
 std::string json_escape(const std::string& text) {
   std::string out;
@@ -497,9 +484,9 @@ int main(int argc, char** argv) {
     std::printf("],\n");
     crossword_section(lib, fast, words, reps, query_reps);
     std::printf("     \"queries\": [\n");
-    const std::size_t pattern_count = sizeof(PATTERNS) / sizeof(PATTERNS[0]);
+    const std::size_t pattern_count = sizeof(lexfind_bench::PATTERNS) / sizeof(lexfind_bench::PATTERNS[0]);
     for (std::size_t q = 0; q < pattern_count; ++q) {
-      const std::string pattern = PATTERNS[q];
+      const std::string pattern = lexfind_bench::PATTERNS[q];
       const ScanPattern scan = parse(pattern);
       std::vector<double> fast_time, baseline_time, scan_time, grep_time, walk_time, literal_walk_time;
       bool same_ids = true;

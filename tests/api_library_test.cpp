@@ -45,6 +45,7 @@ struct ApiLibrary : SharedLibrary {
   decltype(&::lexfind_results_count) results_count = nullptr;
   decltype(&::lexfind_results_word) results_word = nullptr;
   decltype(&::lexfind_results_text) results_text = nullptr;
+  decltype(&::lexfind_results_words) results_words = nullptr;
 
   bool open(const std::string& path) {
     return load(path) && bind(version, "lexfind_version") && bind(status_text, "lexfind_status_text") &&
@@ -53,7 +54,7 @@ struct ApiLibrary : SharedLibrary {
            bind(results_create, "lexfind_results_create") && bind(results_free, "lexfind_results_free") &&
            bind(find, "lexfind_find") && bind(count, "lexfind_count") &&
            bind(results_count, "lexfind_results_count") && bind(results_word, "lexfind_results_word") &&
-           bind(results_text, "lexfind_results_text");
+           bind(results_text, "lexfind_results_text") && bind(results_words, "lexfind_results_words");
   }
 };
 
@@ -64,8 +65,8 @@ class ApiLibraryTest : public ::testing::Test {
     ASSERT_EQ(api.results_create(&results), LEXFIND_OK);
   }
   void TearDown() override {
-    api.results_free(results);
-    for (lexfind_list* list : lists) api.list_close(list);
+    if (api.results_free != nullptr) api.results_free(results);
+    if (api.list_close != nullptr) for (lexfind_list* list : lists) api.list_close(list);
   }
 
   lexfind_list* open_bytes(const std::string& bytes) {
@@ -91,13 +92,17 @@ class ApiLibraryTest : public ::testing::Test {
     return found;
   }
 
-  // Every result, read one word at a time.
+  // Every result, read one word at a time; the array of words must point at the same bytes.
   std::vector<std::string> read_one_by_one() {
+    const char* const* words = nullptr;
+    std::size_t count = 0;
+    if (api.results_words(results, &words, &count) != LEXFIND_OK) return {"(words failed)"};
     std::vector<std::string> found;
     for (std::size_t i = 0; i < api.results_count(results); ++i) {
       std::size_t length = 0;
       const char* word = api.results_word(results, i, &length);
       found.emplace_back(word, length);
+      if (i >= count || words[i] != word) return {"(the array of words differs)"};
     }
     return found;
   }
@@ -120,11 +125,12 @@ TEST_F(ApiLibraryTest, FindTable) {
   }
 }
 
-// Patterns for comparing the two libraries: every form, the crossword ones (which the position
-// index answers) among them.
+// Patterns for comparing the two libraries: every form, the benchmark's and the crossword ones
+// (which the position index answers) among them.
 const char* const FACE_PATTERNS[] = {
-    "c%t", "ca*", "*ing", "*an*", "*", "**", "%", "%%%%%", "s%%%%%", "%%a%%", "%u%%%e", "b%%%%*",
-    "%%a%*", "qu*", "*%t", "wor%%", "un%%%%%%%%%", "zzzz", "", "*a*", "a*e", "%%e%*"};
+    "house", "c%t", "wor%%", "inter*", "*ing", "*ness", "*tion*", "*qu%%k*", "*a*", "*", "%%%%%",
+    "qzxjv", "ca*", "*an*", "**", "%", "s%%%%%", "%%a%%", "%u%%%e", "b%%%%*", "%%a%*", "qu*", "*%t",
+    "un%%%%%%%%%", "", "a*e", "%%e%*", "%%%%%%%%%%%%e", "%r%%%s"};
 
 TEST_F(ApiLibraryTest, SameWordsAsTheFourExportsOnADictionary) {
   const char* const dictionary = "/usr/share/dict/american-english";
@@ -237,6 +243,7 @@ TEST_F(ApiLibraryTest, FailuresSayWhy) {
   EXPECT_EQ(count, 7u);
   EXPECT_EQ(api.results_text(nullptr, nullptr, nullptr, nullptr), LEXFIND_ERROR_ARGUMENT);
   EXPECT_EQ(api.results_text(list_as_results, nullptr, nullptr, nullptr), LEXFIND_ERROR_ARGUMENT);
+  EXPECT_EQ(api.results_words(list_as_results, nullptr, &count), LEXFIND_ERROR_ARGUMENT);
   EXPECT_EQ(api.results_create(nullptr), LEXFIND_ERROR_ARGUMENT);
   EXPECT_EQ(api.results_count(nullptr), 0u);
   EXPECT_EQ(api.results_count(list_as_results), 0u);

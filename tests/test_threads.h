@@ -14,33 +14,33 @@
 
 namespace lexfind_test {
 
+struct ThreadJob {
+  const std::function<void(int)>* work;
+  int number;
+};
+
+#ifdef _WIN32
+inline DWORD WINAPI run_thread_job(LPVOID argument) {
+  const ThreadJob& job = *static_cast<ThreadJob*>(argument);
+  (*job.work)(job.number);
+  return 0;
+}
+#endif
+
 // Calls work(0) .. work(count - 1), each on a thread of its own, all at the same time.
 inline void run_threads(int count, const std::function<void(int)>& work) {
-  struct Job {
-    const std::function<void(int)>* work;
-    int number;
-  };
-  std::vector<Job> jobs;
-  for (int t = 0; t < count; ++t) jobs.push_back(Job{&work, t});
+  std::vector<ThreadJob> jobs;
+  for (int t = 0; t < count; ++t) jobs.push_back(ThreadJob{&work, t});
 #ifdef _WIN32
   std::vector<HANDLE> threads;
-  for (Job& job : jobs) {
-    threads.push_back(CreateThread(
-        nullptr, 0,
-        [](LPVOID argument) -> DWORD {
-          const Job& job = *static_cast<Job*>(argument);
-          (*job.work)(job.number);
-          return 0;
-        },
-        &job, 0, nullptr));
-  }
+  for (ThreadJob& job : jobs) threads.push_back(CreateThread(nullptr, 0, run_thread_job, &job, 0, nullptr));
   for (HANDLE thread : threads) {
     WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);
   }
 #else
   std::vector<std::thread> threads;
-  for (const Job& job : jobs) threads.emplace_back(*job.work, job.number);
+  for (const ThreadJob& job : jobs) threads.emplace_back(*job.work, job.number);
   for (std::thread& thread : threads) thread.join();
 #endif
 }
