@@ -60,6 +60,8 @@ static class Checks {
           ("lists never disposed are freed by the finalizer", () => Finalized(madeFile)),
           ("the native library's version is the package's", Version),
       };
+      Console.WriteLine("on " + RuntimeInformation.OSDescription + ", " +
+                        RuntimeInformation.FrameworkDescription + ", " + RuntimeInformation.ProcessArchitecture);
       int passed = 0, failed = 0;
       foreach (var (name, body) in checks) {
         Failures.Clear();

@@ -74,7 +74,7 @@ CONFIG
     check "NuGet: $net_name" "$@"
     "$@" --checks "$words" >"$work/checks.out" 2>&1 ||
       { cat "$work/checks.out"; fail "NuGet: $net_name: the package's checks"; }
-    echo "   NuGet: $net_name: $(tail -n 1 "$work/checks.out")"
+    echo "   NuGet: $net_name: $(tail -n 1 "$work/checks.out") ($(head -n 1 "$work/checks.out"))"
   }
 
   dotnet_out build build
@@ -118,9 +118,15 @@ step() {
   echo "win-x86: \$name \$((\$(date +%s) - started)) s" >>/lexfind-run/times
   return "\$code"
 }
+# Windows 10, which .NET asks for: Wine's Version setting, written before Wine starts (winecfg -v
+# win10 takes a minute under emulation).
+cat >>"\${WINEPREFIX:-\$HOME/.wine}/user.reg" <<'REG'
+
+[Software\\\\Wine] 1700000000
+"Version"="win10"
+REG
 # One Wine server for every step: starting one is slow under emulation.
 wineserver -p
-step "winecfg -v win10" wine winecfg -v win10 >/dev/null 2>&1 || { echo "winecfg -v win10 failed"; exit 1; }
 export WINEDLLOVERRIDES="mshtml="
 step "the patterns" wine LexfindPackageHost.exe $arguments >/lexfind-run/out 2>/lexfind-run/err
 code=\$?
@@ -193,7 +199,8 @@ GUEST
     win32_pid=
     grep -q '^ok ' "$work/win32.log" || { cat "$work/win32.log"; fail "NuGet: win-x86: no check ran"; }
     echo "   NuGet: publish -r win-x86 --self-contained, 32-bit Wine in the i386 machine:" \
-      "$(wc -l <"$work/cli.out") lines, the same; $(grep '^checks: ' "$work/win32.log");" \
+      "$(wc -l <"$work/cli.out") lines, the same; $(grep '^checks: ' "$work/win32.log")" \
+      "($(grep '^on ' "$work/win32.log"));" \
       "$(($(date +%s) - win32_started)) s in all ($(sed -n 's/^win-x86: //p' "$work/win32.log" | paste -sd ';' - | sed 's/;/; /g'))"
   fi
   trap 'rm -rf "$work"' EXIT
