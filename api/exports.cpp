@@ -1,5 +1,8 @@
 // api/exports.cpp: the four exports. Each catches everything: an exception that reached the host
-// would take the host down.
+// would take the host down. The two that reach the system (the file, the memory status, the
+// allocator) run under HostFlagsKept, with every floating-point exception masked and the host's
+// state put back on return; the two readers call nothing and raise no flag, and a host reads
+// its results through them one at a time, so they go without.
 #include <cstdint>
 
 #include "api/host_fp_state.h"
@@ -10,7 +13,7 @@
 using namespace lexfind;
 
 extern "C" LX_API double LX_CALL lx_load(const char* path) {
-  const HostFlagsKept flags_kept;
+  const HostFlagsKept kept;
   try {
     if (path == nullptr) return HOST_FALSE;
     const std::string path_copy = copy_host_string(path);
@@ -22,6 +25,7 @@ extern "C" LX_API double LX_CALL lx_load(const char* path) {
 }
 
 extern "C" LX_API double LX_CALL lx_find(const char* pattern) {
+  const HostFlagsKept kept;
   try {
     const std::string pattern_copy = pattern == nullptr ? std::string() : copy_host_string(pattern);
     ResultList found = find_words(g_word_index, pattern_copy, g_results.take_storage());

@@ -13,6 +13,14 @@
 #ifndef LEXFIND_H
 #define LEXFIND_H
 
+/* The release this header belongs to, MAJOR.MINOR.PATCH (CHANGELOG.md says what each changed).
+ * The build takes its version from these lines, and every package from the build: the string
+ * must spell the three numbers. */
+#define LEXFIND_VERSION_MAJOR 1
+#define LEXFIND_VERSION_MINOR 1
+#define LEXFIND_VERSION_PATCH 0
+#define LEXFIND_VERSION_STRING "1.1.0"
+
 #if defined(_WIN32)
 #define LX_CALL __cdecl
 #if defined(LEXFIND_BUILDING)

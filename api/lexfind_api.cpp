@@ -13,6 +13,7 @@
 #include <string>
 
 #include "api/host_fp_state.h"
+#include "api/lexfind.h"
 #include "api/result_list.h"
 #include "index/word_index.h"
 #include "search/pattern_search.h"
@@ -91,7 +92,7 @@ bool pattern_text(const char* pattern, std::size_t length, std::string& text) {
 
 extern "C" {
 
-LEXFIND_EXPORT const char* LEXFIND_CALL lexfind_version(void) { return LEXFIND_PROJECT_VERSION; }
+LEXFIND_EXPORT const char* LEXFIND_CALL lexfind_version(void) { return LEXFIND_VERSION_STRING; }
 
 LEXFIND_EXPORT const char* LEXFIND_CALL lexfind_status_text(int status) {
   switch (status) {
@@ -149,6 +150,7 @@ LEXFIND_EXPORT void LEXFIND_CALL lexfind_list_close(lexfind_list* list) {
 }
 
 LEXFIND_EXPORT int LEXFIND_CALL lexfind_results_create(lexfind_results** results) {
+  const HostFlagsKept flags_kept;
   if (results == nullptr) return LEXFIND_ERROR_ARGUMENT;
   *results = new (std::nothrow) lexfind_results();
   return *results != nullptr ? LEXFIND_OK : LEXFIND_ERROR_MEMORY;
@@ -162,6 +164,7 @@ LEXFIND_EXPORT void LEXFIND_CALL lexfind_results_free(lexfind_results* results) 
 
 LEXFIND_EXPORT int LEXFIND_CALL lexfind_find(const lexfind_list* list, const char* pattern,
                                             std::size_t length, lexfind_results* results) {
+  const HostFlagsKept flags_kept;  // memory may be asked of the system
   if (!is_list(list) || !is_results(results)) return LEXFIND_ERROR_ARGUMENT;
   try {
     std::string text;
@@ -176,6 +179,7 @@ LEXFIND_EXPORT int LEXFIND_CALL lexfind_find(const lexfind_list* list, const cha
 
 LEXFIND_EXPORT int LEXFIND_CALL lexfind_count(const lexfind_list* list, const char* pattern,
                                              std::size_t length, std::size_t* count) {
+  const HostFlagsKept flags_kept;
   if (!is_list(list) || count == nullptr) return LEXFIND_ERROR_ARGUMENT;
   try {
     std::string text;
@@ -208,6 +212,7 @@ LEXFIND_EXPORT int LEXFIND_CALL lexfind_results_words(const lexfind_results* res
 
 LEXFIND_EXPORT int LEXFIND_CALL lexfind_results_text(lexfind_results* results, const char** text,
                                                     const std::size_t** offsets, std::size_t* count) {
+  const HostFlagsKept flags_kept;
   if (!is_results(results)) return LEXFIND_ERROR_ARGUMENT;
   try {
     const ResultList::Packed packed = results->list.pack();

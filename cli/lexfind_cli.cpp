@@ -2,6 +2,7 @@
 // liblexfind.so from its own folder at run time and calls only the four exports, as a game does.
 //
 //   lexfind [--words FILE] [--count] PATTERN...
+//   lexfind --version
 //
 // Prints each pattern's results in order, one per line (with --count, only how many); with no
 // pattern, reads patterns one per line from standard input. Timings go to standard error. A
@@ -12,6 +13,9 @@
 // package), else, run from a build tree, data/words-sample.txt of the clone, which CMake names
 // by its path from the build folder (LEXFIND_SAMPLE_WORDS_FROM_BUILD), so that nothing depends on
 // where the clone or the package lies.
+//
+// --version prints the version of the header it was built with (api/lexfind.h), which is the
+// version of the library built beside it, and loads nothing.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -21,6 +25,8 @@
 #include <iostream>
 #include <string>
 #include <vector>
+
+#include "api/lexfind.h"  // for the version only: the functions come from the loaded library
 
 namespace {
 
@@ -34,6 +40,7 @@ struct Library {
 struct Options {
   std::string words;  // empty: the sample word list
   bool count_only = false;
+  bool version = false;
   std::vector<std::string> patterns;
 };
 
@@ -88,6 +95,7 @@ bool open_library(Library& lib) {
 
 int usage() {
   std::cerr << "usage: lexfind [--words FILE] [--count] [PATTERN...]\n"
+               "       lexfind --version\n"
                "  Patterns: a-z match themselves, % any one letter, a leading * lets the match\n"
                "  start anywhere, a trailing * lets it run on to the end of the word.\n"
                "  With no pattern, reads patterns from standard input, one per line.\n";
@@ -101,6 +109,8 @@ bool parse_options(int argc, char** argv, Options& options) {
       options.words = argv[++i];
     } else if (arg == "--count") {
       options.count_only = true;
+    } else if (arg == "--version") {
+      options.version = true;
     } else if (arg == "--help" || arg == "-h" || (arg.size() > 1 && arg.compare(0, 2, "--") == 0)) {
       return false;
     } else {
@@ -135,6 +145,10 @@ bool run_pattern(const Library& lib, const Options& options, const std::string& 
 int main(int argc, char** argv) {
   Options options;
   if (!parse_options(argc, argv, options)) return usage();
+  if (options.version) {
+    std::cout << "lexfind " << LEXFIND_VERSION_STRING << "\n";
+    return 0;
+  }
   if (options.words.empty()) options.words = sample_words();
   if (options.words.empty()) return 1;
   Library lib;

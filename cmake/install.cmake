@@ -1,6 +1,6 @@
 # cmake/install.cmake: what `cmake --install` puts under the prefix (included by CMakeLists.txt):
 #   include/lexfind.h, include/lexfind_api.h
-#   lib/liblexfind.so.1.0.0, liblexfind.so.1, liblexfind.so (Windows: bin/lexfind.dll and
+#   lib/liblexfind.so.<version>, liblexfind.so.<major>, liblexfind.so (Windows: bin/lexfind.dll and
 #     lib/liblexfind.dll.a), and the same of lexfind_api
 #   lib/cmake/lexfind/: the package find_package(lexfind) reads, targets lexfind::lexfind (the four
 #     exports) and lexfind::api (the handle-based interface)

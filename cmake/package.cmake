@@ -1,8 +1,9 @@
-# cmake/package.cmake: gathers the four builds under build/ into dist/lexfind-<version>.zip, each
+# cmake/package.cmake: gathers the five builds under build/ into dist/lexfind-<version>.zip, each
 # with its two libraries (lexfind, the four exports; lexfind_api, the handle-based interface): beside
 # each DLL the import library for the Microsoft linker and the export list it was made from, beside
 # each Linux library the command-line host and the sample word list it searches without --words,
-# with the list's copyright notice; the header, the licence, the docs and the host samples.
+# with the list's copyright notice; the header, the licence, the docs, the changelog and the host
+# samples.
 #   cmake -DROOT=<source folder> -DVERSION=<version> -P cmake/package.cmake
 # The lexfind_dist target of the native build runs it; scripts/package makes the builds first.
 set(name lexfind-${VERSION})
@@ -35,6 +36,11 @@ set(contents
   "linux-x86|build/linux-x86/lexfind|strip"
   "linux-x86|data/words-sample.txt"
   "linux-x86|data/words-sample.COPYRIGHT"
+  "linux-arm64|build/linux-arm64/liblexfind.so|strip"
+  "linux-arm64|build/linux-arm64/liblexfind_api.so|strip"
+  "linux-arm64|build/linux-arm64/lexfind|strip"
+  "linux-arm64|data/words-sample.txt"
+  "linux-arm64|data/words-sample.COPYRIGHT"
   "include|api/lexfind.h"
   "include|api/lexfind_api.h"
   "docs|docs/host-integration.md"
@@ -44,7 +50,8 @@ set(contents
   "examples/lua|examples/lua/lexfind_host.lua"
   "examples/javascript|examples/javascript/lexfind.js"
   ".|LICENSE"
-  ".|README.md")
+  ".|README.md"
+  ".|CHANGELOG.md")
 
 # Symbolic links: folder | link | the file it names. A program linked against liblexfind.so asks
 # for its SONAME at run time; hosts load liblexfind.so itself, which stays a file.
@@ -52,11 +59,16 @@ set(links
   "linux-x64|liblexfind.so.${major}|liblexfind.so"
   "linux-x64|liblexfind_api.so.${major}|liblexfind_api.so"
   "linux-x86|liblexfind.so.${major}|liblexfind.so"
-  "linux-x86|liblexfind_api.so.${major}|liblexfind_api.so")
+  "linux-x86|liblexfind_api.so.${major}|liblexfind_api.so"
+  "linux-arm64|liblexfind.so.${major}|liblexfind.so"
+  "linux-arm64|liblexfind_api.so.${major}|liblexfind_api.so")
 
-find_program(strip NAMES strip)  # binutils' strip reads ELF and PE alike
-if(NOT strip)
-  message(FATAL_ERROR "strip not found (binutils)")
+# binutils' strip reads x86 ELF and PE alike; the ARM files take the aarch64 binutils' own.
+find_program(strip NAMES strip)
+find_program(strip_arm64 NAMES aarch64-linux-gnu-strip)
+if(NOT strip OR NOT strip_arm64)
+  message(FATAL_ERROR "strip or aarch64-linux-gnu-strip not found (binutils, "
+    "binutils-aarch64-linux-gnu)")
 endif()
 
 file(REMOVE_RECURSE ${stage_root})
@@ -71,7 +83,12 @@ foreach(entry IN LISTS contents)
   set(staged ${stage}/${folder}/${file_name})
   configure_file(${ROOT}/${source} ${staged} COPYONLY)
   if(entry MATCHES ";strip$")
-    execute_process(COMMAND ${strip} --strip-all ${staged} RESULT_VARIABLE failed)
+    if(folder STREQUAL "linux-arm64")
+      set(strip_tool ${strip_arm64})
+    else()
+      set(strip_tool ${strip})
+    endif()
+    execute_process(COMMAND ${strip_tool} --strip-all ${staged} RESULT_VARIABLE failed)
     if(failed)
       message(FATAL_ERROR "cannot strip ${source}")
     endif()

@@ -38,6 +38,10 @@ VALGRIND_PACKAGES="$TEST_PACKAGES valgrind"
 
 # The cross-built legs (scripts/test-cross) and the package (scripts/package).
 LINUX_X86_PACKAGES="g++-multilib qemu-user googletest"
+# 64-bit ARM: clang aimed at aarch64-linux-gnu over Debian's cross libraries and binutils
+# (cmake/linux-arm64.cmake says why not g++-aarch64-linux-gnu), tests under qemu-aarch64.
+LINUX_ARM64_BUILD_PACKAGES="clang libstdc++-12-dev-arm64-cross binutils-aarch64-linux-gnu"
+LINUX_ARM64_PACKAGES="$LINUX_ARM64_BUILD_PACKAGES qemu-user googletest"
 WIN_X86_PACKAGES="g++-mingw-w64-i686 googletest"
 WIN_X64_PACKAGES="g++-mingw-w64-x86-64 wine64 googletest"
 
@@ -47,18 +51,21 @@ WIN_X64_PACKAGES="g++-mingw-w64-x86-64 wine64 googletest"
 SAMPLE_PACKAGES="$BUILD_PACKAGES gcc-mingw-w64-i686-win32 mono-mcs mono-runtime python3 luajit
   nodejs wamerican"
 
-# The package leg of scripts/test-cross: qemu-i386 for the 32-bit command-line host, pkg-config,
+# The package leg of scripts/test-cross: qemu-i386 and qemu-aarch64 (with the aarch64 libraries)
+# for the 32-bit and ARM command-line hosts, the aarch64 binutils for the ARM binaries, pkg-config,
 # clang and lld for the Microsoft toolchain's link of each lexfind.lib, the MinGW windres for the
 # DLLs' version resource.
-PACKAGE_TEST_PACKAGES="$BUILD_PACKAGES qemu-user pkg-config clang lld-14 binutils-mingw-w64-x86-64"
+PACKAGE_TEST_PACKAGES="$BUILD_PACKAGES qemu-user libstdc++6-arm64-cross binutils-aarch64-linux-gnu
+  pkg-config clang lld-14 binutils-mingw-w64-x86-64"
 
 # scripts/win32-vm: the i386 machine that runs the win-x86 leg in a 32-bit Windows loader.
 WIN32_VM_PACKAGES="debootstrap qemu-system-x86 e2fsprogs cpio kmod gzip"
 
 # The language packages (packaging/build, scripts/test-packages): Python wheels built with Debian's
-# setuptools and wheel and tested in a venv, objdump for the glibc floor, Node.js and npm.
+# setuptools and wheel and tested in a venv, objdump for the glibc floor, Node.js and npm; the ARM
+# library run under qemu-aarch64 with the aarch64 libraries.
 PACKAGING_PACKAGES="python3 python3-setuptools python3-wheel python3-venv binutils nodejs unzip
-  wamerican"
+  wamerican qemu-user libstdc++6-arm64-cross"
 
 # npm comes with some builds of the nodejs package and in Debian's own package npm.
 need_npm() {

@@ -1,9 +1,11 @@
 #!/bin/sh
-# The command-line host: results in order, counts, patterns from standard input, a missing file;
-# given a stand-in library whose lx_find fails (second argument), a search that fails.
+# The command-line host: results in order, counts, patterns from standard input, a missing file,
+# the version the header gives (second argument, api/lexfind.h); given a stand-in library whose
+# lx_find fails (third argument), a search that fails.
 set -eu
 cli="$1"
-failing_library="${2:-}"
+header="$2"
+failing_library="${3:-}"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 printf 'cat\nscat\nat\ncart\n' > "$dir/words.txt"
@@ -21,6 +23,11 @@ out=$(printf 'at\nc%%t\n' | "$cli" --words "$dir/words.txt" 2>/dev/null)
 
 if "$cli" --words "$dir/missing.txt" cat >/dev/null 2>"$dir/err"; then fail "missing file exited 0"; fi
 grep -q "missing.txt" "$dir/err" || fail "message does not name the file: $(cat "$dir/err")"
+
+version=$(sed -n 's/^#define LEXFIND_VERSION_STRING "\(.*\)"$/\1/p' "$header")
+[ -n "$version" ] || fail "$header gives no LEXFIND_VERSION_STRING"
+out=$("$cli" --version)
+[ "$out" = "lexfind $version" ] || fail "--version gave: $out (the header says $version)"
 
 out=$("$cli" 'kitte%' 2>/dev/null)  # the sample list
 [ "$out" = "kitten" ] || fail "sample list gave: $out"

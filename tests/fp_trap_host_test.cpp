@@ -1,12 +1,13 @@
-// A host that traps floating-point faults, as game engines and the debug builds of many games do:
-// invalid operations, division by zero and overflow unmasked, so that a NaN stops the program
-// where it arises. Such a host calls every export with every kind of argument. No call may raise
-// an exception flag, inexact included, or change the control word. Where the processor delivers
-// the trap, a fault kills the test, naming the call; where an emulator does not (qemu's x87
-// unit), the flags read after each call show the fault all the same.
+// A host that traps floating-point faults, as game engines and the debug builds of many games do,
+// taken to the end: every exception of every unit unmasked, inexact and denormal included (the
+// x87 unit and SSE on x86, FPCR's trap enables on AArch64). Under each host state of a table,
+// such a host calls every export with every kind of argument. No call may trap, raise a flag,
+// clear one the host had raised, or change a control. Where the processor delivers the trap, a
+// fault kills the test, naming the call; where it does not (qemu's x87 unit; AArch64 processors
+// without trap enables, QEMU's among them), the state read after each call shows the fault all
+// the same.
 #include <gtest/gtest.h>
 
-#include <cfenv>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -35,14 +36,37 @@ using lexfind_test::lines;
 
 namespace {
 
-// What a host sees of the floating-point unit: the x87 control word and exception flags, and
-// with SSE the MXCSR's controls and flags.
+// The floating-point state a host sees, read and written by hand: a C runtime's own functions
+// reach one unit only (_controlfp_s on 64-bit Windows sets SSE alone) or write more than asked.
+#if defined(__i386__) || defined(__x86_64__)
+
+// The x87 control word and exception flags, and SSE's MXCSR, controls and flags.
 struct FpState {
-  unsigned x87_control;
-  unsigned x87_flags;
-  unsigned sse_control;
-  unsigned sse_flags;
+  std::uint16_t x87_control;
+  std::uint16_t x87_flags;
+  std::uint32_t mxcsr;
 };
+
+constexpr std::uint16_t X87_MASKS = 0x3f;  // invalid, denormal, zero divide, overflow,
+constexpr std::uint16_t X87_FLAGS = 0x3f;  // underflow, inexact
+constexpr std::uint16_t X87_ROUND_TOWARD_ZERO = 0xc00;
+constexpr std::uint32_t SSE_MASKS = 0x1f80;
+constexpr std::uint32_t SSE_FLAGS = 0x3f;
+constexpr std::uint32_t SSE_ROUND_TOWARD_ZERO = 0x6000;
+constexpr std::uint32_t SSE_FLUSH_TO_ZERO = 0x8000;
+
+struct X87Environment {
+  std::uint16_t control, unused0, status, unused1;
+  std::uint32_t rest[5];
+};
+
+bool has_sse() {
+#if defined(__x86_64__)
+  return true;
+#else
+  return __builtin_cpu_supports("sse");
+#endif
+}
 
 FpState read_fp_state() {
   std::uint16_t control = 0;
@@ -50,54 +74,131 @@ FpState read_fp_state() {
   std::uint32_t mxcsr = 0;
   __asm__ volatile("fnstcw %0" : "=m"(control));
   __asm__ volatile("fnstsw %0" : "=m"(status));
-#if defined(__x86_64__)
-  __asm__ volatile("stmxcsr %0" : "=m"(mxcsr));
+  if (has_sse()) __asm__ volatile("stmxcsr %0" : "=m"(mxcsr));
+  return {control, static_cast<std::uint16_t>(status & X87_FLAGS), mxcsr};
+}
+
+// Flags raised and exceptions unmasked at once: the x87 unit would trap at its next instruction,
+// so the flags go in with the control word, in one environment.
+void write_fp_state(const FpState& state) {
+  X87Environment environment;
+  __asm__ volatile("fnstenv %0" : "=m"(environment));
+  environment.control = state.x87_control;
+  environment.status =
+      static_cast<std::uint16_t>((environment.status & ~0x80ffu) | state.x87_flags);
+  __asm__ volatile("fldenv %0" : : "m"(environment));
+  if (has_sse()) __asm__ volatile("ldmxcsr %0" : : "m"(state.mxcsr));
+}
+
+std::string describe(const FpState& state) {
+  char text[96];
+  std::snprintf(text, sizeof text, "x87 control 0x%04x, x87 flags 0x%02x, MXCSR 0x%08lx",
+                static_cast<unsigned>(state.x87_control), static_cast<unsigned>(state.x87_flags),
+                static_cast<unsigned long>(state.mxcsr));
+  return text;
+}
+
+FpState every_exception_unmasked(FpState state) {
+  state.x87_control &= static_cast<std::uint16_t>(~X87_MASKS);
+  state.x87_flags = 0;
+  if (has_sse()) state.mxcsr &= ~(SSE_MASKS | SSE_FLAGS);
+  return state;
+}
+
+FpState unmasked_rounding_toward_zero(FpState state) {
+  state = every_exception_unmasked(state);
+  state.x87_control |= X87_ROUND_TOWARD_ZERO;
+  if (has_sse()) state.mxcsr |= SSE_ROUND_TOWARD_ZERO | SSE_FLUSH_TO_ZERO;
+  return state;
+}
+
+FpState masked_every_flag_raised(FpState state) {
+  state.x87_control |= X87_MASKS;
+  state.x87_flags = X87_FLAGS;
+  if (has_sse()) state.mxcsr |= SSE_MASKS | SSE_FLAGS;
+  return state;
+}
+
+// Whether the processor holds every exception unmasked in `held`.
+bool holds_every_exception_unmasked(const FpState& held) {
+  return (held.x87_control & X87_MASKS) == 0 && (!has_sse() || (held.mxcsr & SSE_MASKS) == 0);
+}
+
+#elif defined(__aarch64__)
+
+// FPCR, the controls with the trap enables, and FPSR, the cumulative flags.
+struct FpState {
+  std::uint64_t fpcr;
+  std::uint64_t fpsr;
+};
+
+constexpr std::uint64_t TRAP_ENABLES = 0x9f00;  // IOE, DZE, OFE, UFE, IXE (8 to 12), IDE (15)
+constexpr std::uint64_t FLAGS = 0x9f;           // IOC, DZC, OFC, UFC, IXC (0 to 4), IDC (7)
+constexpr std::uint64_t ROUND_TOWARD_ZERO = 3u << 22;
+constexpr std::uint64_t FLUSH_TO_ZERO = 1u << 24;
+
+FpState read_fp_state() {
+  FpState state{};
+  __asm__ volatile("mrs %0, fpcr" : "=r"(state.fpcr));
+  __asm__ volatile("mrs %0, fpsr" : "=r"(state.fpsr));
+  return state;
+}
+
+void write_fp_state(const FpState& state) {
+  __asm__ volatile("msr fpsr, %0" : : "r"(state.fpsr));
+  __asm__ volatile("msr fpcr, %0" : : "r"(state.fpcr));
+}
+
+std::string describe(const FpState& state) {
+  char text[64];
+  std::snprintf(text, sizeof text, "FPCR 0x%08llx, FPSR 0x%08llx",
+                static_cast<unsigned long long>(state.fpcr),
+                static_cast<unsigned long long>(state.fpsr));
+  return text;
+}
+
+FpState every_exception_unmasked(FpState state) {
+  state.fpcr |= TRAP_ENABLES;
+  state.fpsr &= ~FLAGS;
+  return state;
+}
+
+FpState unmasked_rounding_toward_zero(FpState state) {
+  state = every_exception_unmasked(state);
+  state.fpcr |= ROUND_TOWARD_ZERO | FLUSH_TO_ZERO;
+  return state;
+}
+
+FpState masked_every_flag_raised(FpState state) {
+  state.fpcr &= ~TRAP_ENABLES;
+  state.fpsr |= FLAGS;
+  return state;
+}
+
+bool holds_every_exception_unmasked(const FpState& held) {
+  return (held.fpcr & TRAP_ENABLES) == TRAP_ENABLES;
+}
+
 #else
-  if (__builtin_cpu_supports("sse")) __asm__ volatile("stmxcsr %0" : "=m"(mxcsr));
+#error "the floating-point state of this processor is not read here"
 #endif
-  return {control, status & 0x3fu, mxcsr & ~0x3fu, mxcsr & 0x3fu};
-}
 
-// Clears the exception flags of the x87 unit and of SSE.
-void clear_flags() {
-#ifdef _WIN32
-  _clearfp();
-#else
-  std::feclearexcept(FE_ALL_EXCEPT);
-#endif
-}
+// The host states each call is made under, each from the process's usual state.
+struct HostState {
+  const char* name;
+  FpState (*from_usual)(FpState usual);
+  bool unmasked;  // every exception unmasked, where the processor holds it so
+};
 
-// Unmasks the three traps as a host does, and masks them again: _controlfp_s on Windows (the
-// x87 unit and SSE alike on 32-bit, SSE on 64-bit), feenableexcept elsewhere.
-#ifdef _WIN32
-unsigned int g_host_control = 0;
-
-void unmask_traps() {
-  clear_flags();
-  _controlfp_s(&g_host_control, 0, 0);
-  unsigned int set = 0;
-  _controlfp_s(&set, g_host_control & ~(_EM_INVALID | _EM_ZERODIVIDE | _EM_OVERFLOW), _MCW_EM);
-}
-
-void mask_traps() {
-  clear_flags();
-  unsigned int set = 0;
-  _controlfp_s(&set, g_host_control, _MCW_EM);
-}
-#else
-void unmask_traps() {
-  clear_flags();
-  feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-}
-
-void mask_traps() {
-  clear_flags();
-  fedisableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-}
-#endif
+const HostState HOST_STATES[] = {
+    {"every exception unmasked", every_exception_unmasked, true},
+    {"every exception unmasked, rounding toward zero, flush to zero",
+     unmasked_rounding_toward_zero, true},
+    {"every exception masked, every flag raised", masked_every_flag_raised, false},
+};
 
 // The call under way, named when it traps.
-char g_call[128] = "";
+char g_call[160] = "";
 
 #ifdef _WIN32
 LONG WINAPI report_trap(EXCEPTION_POINTERS* exception) {
@@ -107,7 +208,21 @@ LONG WINAPI report_trap(EXCEPTION_POINTERS* exception) {
   std::fflush(stderr);
   _exit(3);
 }
-void catch_traps() { SetUnhandledExceptionFilter(report_trap); }
+
+// Reports a floating-point exception before any frame's handler sees it: one raised inside
+// Wine's own code otherwise never reaches the unhandled-exception filter, and the program spins.
+LONG WINAPI report_fp_trap(EXCEPTION_POINTERS* exception) {
+  const DWORD code = exception->ExceptionRecord->ExceptionCode;
+  // Denormal operand to underflow, then multiple faults and multiple traps.
+  const bool floating_point = (code >= 0xC000008Du && code <= 0xC0000093u) ||
+                              code == 0xC00002B4u || code == 0xC00002B5u;
+  return floating_point ? report_trap(exception) : EXCEPTION_CONTINUE_SEARCH;
+}
+
+void catch_traps() {
+  AddVectoredExceptionHandler(1, report_fp_trap);
+  SetUnhandledExceptionFilter(report_trap);
+}
 #else
 void report_trap(int) {
   std::fprintf(stderr, "SIGFPE inside %s\n", g_call);
@@ -131,8 +246,8 @@ const Index INDICES[] = {
     {"2.9", 2.9}, {"3", 3}, {"2^32 - 1.3", 4294967294.7}, {"2^32 - 1", 4294967295.0},
     {"2^32 - 0.5", 4294967295.5}, {"2^32", 4294967296.0},
     {"the largest double", std::numeric_limits<double>::max()},
-#if defined(__x86_64__)
-    // Passed through the x87 unit, these raise flags in the caller itself: 64-bit hosts only.
+#if !defined(__i386__)
+    // Passed through the x87 unit, these raise flags in the caller itself: not on 32-bit x86.
     {"a signalling NaN", std::numeric_limits<double>::signaling_NaN()},
     {"the least subnormal", std::numeric_limits<double>::denorm_min()},
 #endif
@@ -143,48 +258,59 @@ class FpTrapHostTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(lib.open(LEXFIND_LIBRARY_PATH)) << lib.error();
     catch_traps();
-    unmask_traps();
-    host_ = read_fp_state();
+    usual_ = read_fp_state();
   }
-  void TearDown() override { mask_traps(); }
+  void TearDown() override { write_fp_state(usual_); }
 
-  // Runs `call` with the flags cleared: afterwards no flag is raised and the controls are the
-  // host's.
-  void expect_clean(const std::string& name, const std::function<void()>& call) {
+  // Runs `call` under the host state: afterwards the state is the one the call found. The test's
+  // own code runs in the process's usual state, so only the call is under the host's.
+  void expect_untouched(const HostState& host, const std::string& call_name,
+                        const std::function<void()>& call) {
+    const std::string name = call_name + ", " + host.name;
     std::snprintf(g_call, sizeof g_call, "%s", name.c_str());
-    clear_flags();
+    write_fp_state(host.from_usual(usual_));
+    const FpState held = read_fp_state();
     call();
     const FpState after = read_fp_state();
-    EXPECT_EQ(after.x87_flags, 0u) << name;
-    EXPECT_EQ(after.sse_flags, 0u) << name;
-    EXPECT_EQ(after.x87_control, host_.x87_control) << name;
-    EXPECT_EQ(after.sse_control, host_.sse_control) << name;
+    write_fp_state(usual_);
+    if (host.unmasked && !holds_every_exception_unmasked(held)) unmasked_not_held_ = true;
+    EXPECT_EQ(describe(after), describe(held)) << name;
   }
 
   HostLibrary lib;
-  FpState host_{};
+  FpState usual_{};
+  bool unmasked_not_held_ = false;
 };
 
-TEST_F(FpTrapHostTest, EveryExportWithEveryKindOfArgument) {
+TEST_F(FpTrapHostTest, EveryExportWithEveryKindOfArgumentUnderEveryHostState) {
   TempFile words(lines({"two", "one", "six"}));
-  double answer = -1;
-  expect_clean("lx_load(NULL)", [&] { answer = lib.lx_load(nullptr); });
-  EXPECT_EQ(answer, 0.0);
-  expect_clean("lx_load(a missing file)", [&] { answer = lib.lx_load("lexfind-no-such-file"); });
-  EXPECT_EQ(answer, 0.0);
-  expect_clean("lx_load(a word list)", [&] { answer = lib.lx_load(words.path().c_str()); });
-  EXPECT_EQ(answer, 1.0);
-  expect_clean("lx_find(NULL)", [&] { answer = lib.lx_find(nullptr); });
-  EXPECT_EQ(answer, 1.0);
-  expect_clean("lx_find(\"%%%\")", [&] { answer = lib.lx_find("%%%"); });
-  EXPECT_EQ(answer, 1.0);
-  expect_clean("lx_get_result_count()", [&] { answer = lib.lx_get_result_count(); });
-  EXPECT_EQ(answer, 3.0);
-  for (const Index& index : INDICES) {
-    const std::string name = std::string("lx_get_result(") + index.text + ")";
-    const char* result = nullptr;
-    expect_clean(name, [&] { result = lib.lx_get_result(index.value); });
-    EXPECT_NE(result, nullptr) << name;
+  for (const HostState& host : HOST_STATES) {
+    double answer = -1;
+    expect_untouched(host, "lx_load(NULL)", [&] { answer = lib.lx_load(nullptr); });
+    EXPECT_EQ(answer, 0.0);
+    expect_untouched(host, "lx_load(a missing file)",
+                     [&] { answer = lib.lx_load("lexfind-no-such-file"); });
+    EXPECT_EQ(answer, 0.0);
+    expect_untouched(host, "lx_load(a word list)",
+                     [&] { answer = lib.lx_load(words.path().c_str()); });
+    EXPECT_EQ(answer, 1.0);
+    expect_untouched(host, "lx_find(NULL)", [&] { answer = lib.lx_find(nullptr); });
+    EXPECT_EQ(answer, 1.0);
+    expect_untouched(host, "lx_find(\"%%%\")", [&] { answer = lib.lx_find("%%%"); });
+    EXPECT_EQ(answer, 1.0);
+    expect_untouched(host, "lx_get_result_count()",
+                     [&] { answer = lib.lx_get_result_count(); });
+    EXPECT_EQ(answer, 3.0);
+    for (const Index& index : INDICES) {
+      const char* result = nullptr;
+      expect_untouched(host, std::string("lx_get_result(") + index.text + ")",
+                       [&] { result = lib.lx_get_result(index.value); });
+      EXPECT_NE(result, nullptr) << index.text;
+    }
+  }
+  if (unmasked_not_held_) {
+    std::printf("[   NOTE   ] this processor holds no trap enables (they read as 0 once "
+                "written): no call could trap, and the flags alone show a fault\n");
   }
 }
 

@@ -14,7 +14,7 @@
 // The library is the file given to new Lexfind(), else the one named by the environment variable
 // LEXFIND_LIBRARY, else the one for this process in a folder beside this file (the npm package)
 // or two folders up (the unpacked zip, from examples/javascript): linux-x64/, linux-x86/,
-// windows-x64/ or windows-x86/. The library holds one word list and one result list for the
+// linux-arm64/, windows-x64/ or windows-x86/. The library holds one word list and one result list for the
 // whole process: every Lexfind object shares them. scripts/test-samples and scripts/test-packages
 // check the output against the command-line host's and run test_lexfind.js.
 "use strict";
@@ -25,6 +25,7 @@ const koffi = require("koffi");
 const FOLDERS = {
   "linux-x64": ["linux-x64", "liblexfind.so"],
   "linux-ia32": ["linux-x86", "liblexfind.so"],
+  "linux-arm64": ["linux-arm64", "liblexfind.so"],
   "win32-x64": ["windows-x64", "lexfind.dll"],
   "win32-ia32": ["windows-x86", "lexfind.dll"],
 };

@@ -6,7 +6,7 @@
 -- command-line host `lexfind --words WORDS PATTERN...` does. The library is the file named by the
 -- environment variable LEXFIND_LIBRARY, else the one for this process in the unpacked zip, two
 -- folders up from this file: linux-x64/liblexfind.so, linux-x86/liblexfind.so,
--- windows-x64/lexfind.dll or windows-x86/lexfind.dll.
+-- linux-arm64/liblexfind.so, windows-x64/lexfind.dll or windows-x86/lexfind.dll.
 -- scripts/test-samples checks its output against the command-line host's.
 local ffi = require("ffi")
 

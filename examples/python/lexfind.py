@@ -14,13 +14,15 @@ Run as a program, it is a host like the command-line one, with the same output:
 The library is the file given to Lexfind(), else the one named by the environment variable
 LEXFIND_LIBRARY, else lexfind.dll or liblexfind.so next to this file (as the wheel installs it),
 else the one for this process in the unpacked zip, from examples/python: ../../linux-x64/,
-../../linux-x86/, ../../windows-x64/ or ../../windows-x86/ by the system and the process's bitness.
+../../linux-x86/, ../../linux-arm64/, ../../windows-x64/ or ../../windows-x86/ by the system, the
+processor and the process's bitness.
 The library holds one word list and one result list for the whole process: every Lexfind object
 shares them. scripts/test-samples checks the output against the command-line host's and runs
 test_lexfind.py; scripts/test-packages does the same with the wheel.
 """
 import ctypes
 import os
+import platform
 import sys
 
 # Words are bytes as they stand in the list; str results decode them as UTF-8, and bytes that are
@@ -40,8 +42,11 @@ def _default_library():
     beside = os.path.join(folder, name)
     if os.path.exists(beside):
         return beside
-    bits = "x64" if ctypes.sizeof(ctypes.c_void_p) == 8 else "x86"
-    return os.path.join(folder, os.pardir, os.pardir, system + "-" + bits, name)
+    if platform.machine().lower() in ("aarch64", "arm64"):
+        arch = "arm64"
+    else:
+        arch = "x64" if ctypes.sizeof(ctypes.c_void_p) == 8 else "x86"
+    return os.path.join(folder, os.pardir, os.pardir, system + "-" + arch, name)
 
 
 class Lexfind:

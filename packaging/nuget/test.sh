@@ -12,7 +12,7 @@
 #                                          scripts/win32-vm (left out when LEXFIND_SKIP names
 #                                          win-x86, as scripts/test-cross's win-x86 leg is)
 # Sourced by scripts/test-packages, which sets ROOT, version, dist, zip (the unpacked zip), work (a
-# scratch folder), words, and the helpers fail, member, same_file, says, check, with_patterns and
+# scratch folder), words, and the helpers fail, member, same_file, says, aarch64, check, with_patterns and
 # npm_install.
 
 nupkg=$dist/Lexfind.$version.nupkg
@@ -23,6 +23,7 @@ if [ -f "$nupkg" ]; then
   [ -s "$work/nuget-natives" ] || fail "packaging/nuget/Lexfind.csproj lists no native library"
   while read -r rid file; do
     same_file "$nupkg" "runtimes/$rid/native/${file##*/}" "$file"
+    case $rid in *-arm64) aarch64 "$nupkg" "runtimes/$rid/native/${file##*/}" ;; esac
   done <"$work/nuget-natives"
   same_file "$nupkg" LICENSE LICENSE
   member "$nupkg" README.md | cmp -s - "$ROOT/packaging/nuget/README.md" ||

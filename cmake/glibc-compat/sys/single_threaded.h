@@ -3,8 +3,9 @@
  *
  * Where glibc has it, libstdc++'s headers read glibc's __libc_single_threaded to skip the atomic
  * instructions of reference counts in a process with one thread. That one variable would be
- * liblexfind.so's only need of a glibc newer than 2.14 (x86-64) or 2.28 (x86: fcntl). Here the library
- * takes the atomic path always, which is correct in any process and costs nothing measurable. */
+ * liblexfind.so's only need of a glibc newer than 2.14 (x86-64), 2.28 (x86: fcntl) or 2.17
+ * (arm64, the first glibc for it). Here the library takes the atomic path always, which is
+ * correct in any process and costs nothing measurable. */
 #ifndef LEXFIND_GLIBC_COMPAT_SINGLE_THREADED_H
 #define LEXFIND_GLIBC_COMPAT_SINGLE_THREADED_H
 
