@@ -8,12 +8,13 @@
 #   publish -r win-x64, self-contained     under wine64, in a Windows 10 prefix of its own
 #   publish -r win-x64, framework-dep.     under wine64, on a Windows .NET runtime put together
 #                                          from the registry's runtime pack (DOTNET_ROOT)
+#   publish -r linux-arm64, self-contained the output's files only
 #   publish -r win-x86, self-contained     under 32-bit Wine in the i386 machine of
 #                                          scripts/win32-vm (left out when LEXFIND_SKIP names
 #                                          win-x86, as scripts/test-cross's win-x86 leg is)
 # Sourced by scripts/test-packages, which sets ROOT, version, dist, zip (the unpacked zip), work (a
-# scratch folder), words, and the helpers fail, member, same_file, says, aarch64, check, with_patterns and
-# npm_install.
+# scratch folder), words, and the helpers fail, member, same_file, says, aarch64, check,
+# with_patterns and npm_install.
 
 nupkg=$dist/Lexfind.$version.nupkg
 if [ -f "$nupkg" ]; then
@@ -159,6 +160,14 @@ GUEST
   net_check "publish -r linux-x64 --self-contained" "$out/LexfindPackageHost"
   dotnet_out linux-x64 publish -r linux-x64 --no-self-contained
   net_check "publish -r linux-x64 --no-self-contained" "$out/LexfindPackageHost"
+
+  # Linux arm64: published, not run (.NET under qemu-aarch64 crashes now and then, whatever the
+  # program); its folder must hold the package's AArch64 library beside the managed assembly.
+  dotnet_out linux-arm64-self publish -r linux-arm64 --self-contained
+  [ -f "$out/Lexfind.Net.dll" ] || fail "NuGet: publish -r linux-arm64 left out Lexfind.Net.dll"
+  readelf -h "$out/liblexfind_api.so" 2>/dev/null | grep -q 'Machine: *AArch64' ||
+    fail "NuGet: publish -r linux-arm64 holds no AArch64 liblexfind_api.so"
+  echo "   NuGet: publish -r linux-arm64 --self-contained: Lexfind.Net.dll and the AArch64 liblexfind_api.so"
 
   # Windows x64 under wine64, in a prefix of this run's: made with mscoree and mshtml disabled, so
   # that Wine installs neither Mono nor Gecko, then set to Windows 10, which .NET asks for. .NET runs
