@@ -42,8 +42,8 @@ namespace Lexfind {
     /// <returns>The words, ordered by the number of letters of the part that matched, then
     /// alphabetically by that part, then by position in the list.</returns>
     /// <exception cref="ArgumentNullException"><paramref name="pattern"/> is null.</exception>
-    /// <exception cref="InsufficientMemoryException">Memory ran out (an
-    /// <see cref="OutOfMemoryException"/>, as documented before).</exception>
+    /// <exception cref="InsufficientMemoryException">Memory ran out. It is an
+    /// <see cref="OutOfMemoryException"/>, so a handler of that takes it too.</exception>
     public static string[] Find(string pattern) {
       if (pattern is null) throw new ArgumentNullException(nameof(pattern));
       while (true) {

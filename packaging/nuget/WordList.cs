@@ -223,6 +223,8 @@ namespace Lexfind {
     /// the match may begin at any letter, or run on to the end of the word; every other character
     /// is ignored (see <see cref="WordList"/>).</param>
     /// <returns>The number of words, 0 when none match.</returns>
+    /// <exception cref="OverflowException">More than <see cref="int.MaxValue"/> words match.
+    /// </exception>
     /// <exception cref="ArgumentNullException"><paramref name="pattern"/> is null.</exception>
     /// <exception cref="ObjectDisposedException">The list was disposed.</exception>
     /// <exception cref="InsufficientMemoryException">Memory ran out.</exception>
@@ -238,6 +240,8 @@ namespace Lexfind {
     /// <c>*</c> first or last: the match may begin at any letter, or run on to the end of the
     /// word; every other byte is ignored (see <see cref="WordList"/>).</param>
     /// <returns>The number of words, 0 when none match.</returns>
+    /// <exception cref="OverflowException">More than <see cref="int.MaxValue"/> words match.
+    /// </exception>
     /// <exception cref="ArgumentNullException"><paramref name="pattern"/> is null.</exception>
     /// <exception cref="ObjectDisposedException">The list was disposed.</exception>
     /// <exception cref="InsufficientMemoryException">Memory ran out.</exception>
@@ -254,6 +258,8 @@ namespace Lexfind {
     /// <c>*</c> first or last: the match may begin at any letter, or run on to the end of the
     /// word; every other byte is ignored (see <see cref="WordList"/>).</param>
     /// <returns>The number of words, 0 when none match.</returns>
+    /// <exception cref="OverflowException">More than <see cref="int.MaxValue"/> words match.
+    /// </exception>
     /// <exception cref="ObjectDisposedException">The list was disposed.</exception>
     /// <exception cref="InsufficientMemoryException">Memory ran out.</exception>
     public unsafe int Count(ReadOnlySpan<byte> pattern) {
@@ -266,9 +272,13 @@ namespace Lexfind {
       int status = NativeMethods.lexfind_count(handle, pattern, (UIntPtr)(uint)length,
                                                out UIntPtr count);
       if (status != NativeMethods.Ok) throw Failure(status, "cannot count the words");
-      // No list of under 4 GiB gives more: a word that matches takes two bytes at least, a letter
-      // and its LF, and a word that matches at several places is listed once for each.
-      return checked((int)count.ToUInt64());
+      // More than int.MaxValue takes a list of gigabytes whose words match at many places each:
+      // no array could hold what Find would give for it either.
+      ulong words = count.ToUInt64();
+      if (words > int.MaxValue) {
+        throw new OverflowException("lexfind: " + words + " words, more than an int counts");
+      }
+      return (int)words;
     }
 
     /// <summary>Frees the list. A search running on another thread finishes first; calls that
