@@ -9,16 +9,17 @@
 
 Run as a program, it is a host like the command-line one, with the same output:
 
-    python3 lexfind.py WORDS PATTERN...         (the wheel: python3 -m lexfind WORDS PATTERN...)
+    python3 lexfind.py WORDS PATTERN...
 
 The library is the file given to Lexfind(), else the one named by the environment variable
-LEXFIND_LIBRARY, else lexfind.dll or liblexfind.so next to this file (as the wheel installs it),
-else the one for this process in the unpacked zip, from examples/python: ../../linux-x64/,
-../../linux-x86/, ../../linux-arm64/, ../../windows-x64/ or ../../windows-x86/ by the system, the
-processor and the process's bitness.
+LEXFIND_LIBRARY, else lexfind.dll or liblexfind.so next to this file, else the one for this
+process in the unpacked zip, from examples/python: ../../linux-x64/, ../../linux-x86/,
+../../linux-arm64/, ../../windows-x64/ or ../../windows-x86/ by the system, the processor and the
+process's bitness.
 The library holds one word list and one result list for the whole process: every Lexfind object
 shares them. scripts/test-samples checks the output against the command-line host's and runs
-test_lexfind.py; scripts/test-packages does the same with the wheel.
+test_lexfind.py. The Python package (packaging/python) is not this file: it holds a word list per
+object, on the handle-based library; its class Lexfind passes test_lexfind.py too.
 """
 import ctypes
 import os

@@ -1,10 +1,11 @@
-"""setup.py: the wheel of lexfind for one platform. packaging/build stages the package folder, the
-wrapper examples/python/lexfind.py as lexfind/__init__.py with the one library beside it, and the
-zip's LICENSE beside this file (it goes into the wheel's .dist-info), and runs
+"""setup.py: the wheel of lexfind for one platform. packaging/python/build.sh stages the package
+folder (packaging/python/lexfind/ with the one lexfind_api library beside its modules, and
+_version.py), this file, README.md (the long description) and the zip's LICENSE (it goes into the
+wheel's .dist-info), and runs
 
     LEXFIND_VERSION=<version> python3 setup.py bdist_wheel --plat-name <platform tag>
 
-The wrapper is pure Python and reaches the library through ctypes, so a wheel serves every
+The package is pure Python and reaches the library through ctypes, so a wheel serves every
 Python 3 of its platform: its tag is py3-none-<platform>."""
 import os
 
@@ -22,15 +23,27 @@ class PlatformWheel(bdist_wheel):
         return "py3", "none", self.plat_name.replace("-", "_").replace(".", "_")
 
 
+with open("README.md", encoding="utf-8") as readme:
+    long_description = readme.read()
+
 setup(
     name="lexfind",
     version=os.environ["LEXFIND_VERSION"],
     description="Word-pattern queries against a word list (c%t, ca*, *ing, *an*)",
+    long_description=long_description,
+    long_description_content_type="text/markdown",
     license="MIT",
     license_files=["LICENSE"],
-    classifiers=["License :: OSI Approved :: MIT License"],
+    classifiers=[
+        "License :: OSI Approved :: MIT License",
+        "Programming Language :: Python :: 3",
+        "Operating System :: POSIX :: Linux",
+        "Operating System :: Microsoft :: Windows",
+        "Topic :: Games/Entertainment :: Puzzle Games",
+        "Typing :: Typed",
+    ],
     packages=["lexfind"],
-    package_data={"lexfind": ["liblexfind.so", "lexfind.dll"]},
+    package_data={"lexfind": ["liblexfind_api.so", "lexfind_api.dll", "py.typed", "*.pyi"]},
     python_requires=">=3.6",
     distclass=WithLibrary,
     cmdclass={"bdist_wheel": PlatformWheel},

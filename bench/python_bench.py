@@ -1,0 +1,303 @@
+"""bench/python_bench.py: the Python package against the C host of the same library and against a
+pure-Python crossword index, on one word list. scripts/bench-python runs it and writes the
+section "Python" of docs/benchmarks.md.
+
+    python_bench.py measure WORDS PATTERNS WORKLOAD [--reps N]
+        (run with the package importable): JSON on standard output, one object:
+          load     WordList(WORDS) and CrosswordPeer(bytes of WORDS), medians of 3
+          patterns each line of PATTERNS (the C host's bench patterns), and
+          workload each line of WORKLOAD (the crossword workload), each with the medians of N
+                   runs, in microseconds, of
+                     find_str    WordList.find(pattern as str)
+                     find_bytes  WordList.find(pattern as bytes)
+                     count       WordList.count(pattern as str)
+                     objects     making the list's objects alone: the split of the result's text
+                                 (bytes) that find makes them with, as any binding that returns
+                                 a list must
+                   and, for the workload only,
+                     peer        CrosswordPeer.find (lexfind's order)
+                     peer_unordered  CrosswordPeer.find_unordered
+                   taking turns run by run, the package's with each other, the peer's with
+                   each other.
+          Every workload pattern's words are checked against the peer's, in order.
+    python_bench.py report --c-patterns FILE... --c-workload FILE... --python PY_JSON
+            --words NAME --docs FILE --command TEXT --machine TEXT
+            --commit TEXT [--notes TEXT]
+        The section "Python" of FILE (docs/benchmarks.md), put in place of the one there or after
+        the others: the C host's figures (bench/api_host_bench, JSON lines) against the
+        package's, and the targets.
+"""
+import argparse
+import json
+import os
+import statistics
+import sys
+import time
+
+MICRO = 1e6
+
+
+def median_runs(contenders, reps):
+    """{name: median microseconds} of `reps` runs of each callable, taking turns run by run, as
+    the C host times its own (a find, then the count of the same pattern, then the reads). What a
+    run returns is let go after the clock is read: the C host frees nothing between its searches
+    either."""
+    times = {name: [] for name in contenders}
+    clock = time.perf_counter
+    for _ in range(reps):
+        for name, run in contenders.items():
+            start = clock()
+            result = run()
+            times[name].append((clock() - start) * MICRO)
+            del result
+    return {name: statistics.median(values) for name, values in times.items()}
+
+
+def split_text(words, pattern):
+    """A callable that makes the list's objects from the result's text, as find does."""
+    data = b"\0".join(words.find(pattern.encode()))
+    return lambda: data.split(b"\0")
+
+
+def measure(args):
+    import lexfind
+    from crossword_peer import CrosswordPeer
+
+    with open(args.words, "rb") as f:
+        data = f.read()
+    patterns = read_lines(args.patterns)
+    workload = read_lines(args.workload)
+    load = median_runs({"lexfind": lambda: lexfind.WordList(args.words).close(),
+                        "peer": lambda: CrosswordPeer(data)}, 3)
+    words = lexfind.WordList(args.words)
+    peer = CrosswordPeer(data)
+    out = {"python": sys.version.split()[0], "load": load, "patterns": [], "workload": []}
+
+    def row(pattern, with_peer):
+        encoded = pattern.encode()
+        # The package's runs take turns with each other, and the peer's with each other: the
+        # peer's sets, taking turns with the library, would push its index out of the caches.
+        result = median_runs({
+            "find_str": lambda: words.find(pattern),
+            "count": lambda: words.count(pattern),
+            "find_bytes": lambda: words.find(encoded),
+            "objects": split_text(words, pattern),
+        }, args.reps)
+        if with_peer:
+            result.update(median_runs({
+                "peer": lambda: peer.find(pattern),
+                "peer_unordered": lambda: peer.find_unordered(pattern),
+            }, args.reps))
+        found = words.find(pattern)
+        result["pattern"] = pattern
+        result["results"] = len(found)
+        if with_peer and peer.find(pattern) != found:
+            raise SystemExit("python_bench: the peer and lexfind differ on " + pattern)
+        return result
+
+    for pattern in patterns:
+        out["patterns"].append(row(pattern, False))
+        print("   %-10s %8d words  find %10.2f us" % (pattern, out["patterns"][-1]["results"],
+                                                     out["patterns"][-1]["find_str"]),
+              file=sys.stderr)
+    for pattern in workload:
+        out["workload"].append(row(pattern, True))
+    json.dump(out, sys.stdout)
+    print()
+
+
+def read_lines(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read().split("\n")[:-1]
+
+
+def read_c(paths):
+    """{pattern: figures} from the C host's runs (JSON lines; the line of the sums left out), each
+    figure the least of the runs'."""
+    rows = {}
+    for path in paths:
+        with open(path) as f:
+            for line in f:
+                item = json.loads(line)
+                if item["pattern"] == "workload" and "patterns" in item:
+                    continue
+                known = rows.setdefault(item["pattern"], item)
+                for key in ("find_read_us", "count_us"):
+                    known[key] = min(known[key], item[key])
+    return rows
+
+
+def us(value):
+    if value >= 1000:
+        return "{:,.0f}".format(value)
+    return "%.2f" % value if value < 10 else "%.1f" % value
+
+
+def ratio(a, b):
+    return "%.2f" % (a / b) if b > 0 else "n/a"
+
+
+def report(args):
+    c_patterns = read_c(args.c_patterns)
+    c_workload = read_c(args.c_workload)
+    with open(args.python) as f:
+        py = json.load(f)
+
+    lines = ["## Python", "",
+             "Written by `scripts/bench-python [--reps N]`, which measures anew and rewrites this "
+             "section, leaving the others as they are.", ""]
+    lines += [
+        "The Python package (`packaging/python`, ctypes, one `lexfind_results_text` a search) "
+        "against a C host of the same library reading every result (`bench/api_host_bench`: "
+        "`lexfind_find` then every word through `lexfind_results_words`), and, on the crossword "
+        "workload, against a pure-Python index written the way Python crossword programs write "
+        "theirs (`bench/crossword_peer.py`: a set of word numbers per length, position and "
+        "letter, the smallest set first, intersected; its `find` sorts what it found into "
+        "lexfind's order, `find_unordered` does not). Word list: %s; Python %s; medians of the "
+        "runs of each pattern, warm, in microseconds; the package's figures for a pattern take turns "
+        "run by run (`find`, then `count`, then the others), as the C host's do, and so do the "
+        "peer's. "
+        "The C host ran before and after the Python runs; each pattern's figure is the faster "
+        "of the two. Every workload pattern's words were checked against the peer's, in order."
+        % (args.words_name, py["python"]),
+        "",
+        "Machine: %s. Commit: %s. Command: `%s`." % (args.machine, args.commit, args.command),
+        "",
+        "### The bench's patterns", "",
+        "| Pattern | Results | C find + read | Python `find` (str) | (bytes) | of which the list's "
+        "objects | Ratio find/C | C count | Python `count` | Ratio |",
+        "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|",
+    ]
+    sums = {"c": 0.0, "c_count": 0.0, "find": 0.0, "count": 0.0, "objects": 0.0}
+    for r in py["patterns"]:
+        c = c_patterns[r["pattern"]]
+        sums["c"] += c["find_read_us"]
+        sums["c_count"] += c["count_us"]
+        sums["find"] += r["find_str"]
+        sums["count"] += r["count"]
+        sums["objects"] += r["objects"]
+        lines.append("| `%s` | %s | %s | %s | %s | %s | %s | %s | %s | %s |" % (
+            r["pattern"], "{:,}".format(r["results"]), us(c["find_read_us"]), us(r["find_str"]),
+            us(r["find_bytes"]), us(r["objects"]), ratio(r["find_str"], c["find_read_us"]),
+            us(c["count_us"]), us(r["count"]), ratio(r["count"], c["count_us"])))
+    lines.append("| all | | %s | %s | | %s | %s | %s | %s | %s |" % (
+        us(sums["c"]), us(sums["find"]), us(sums["objects"]), ratio(sums["find"], sums["c"]),
+        us(sums["c_count"]), us(sums["count"]), ratio(sums["count"], sums["c_count"])))
+    # The crossword workload.
+    w = py["workload"]
+    n = len(w)
+    tot = {k: sum(r[k] for r in w) for k in
+           ("find_str", "find_bytes", "count", "objects", "peer", "peer_unordered")}
+    c_find = sum(c_workload[r["pattern"]]["find_read_us"] for r in w)
+    c_count = sum(c_workload[r["pattern"]]["count_us"] for r in w)
+    few = [r for r in w if r["results"] < 10]
+    slower = [r for r in few if r["find_str"] >= r["peer"]]
+    slower_unordered = [r for r in few if r["find_str"] >= r["peer_unordered"]]
+    lines += [
+        "", "### The crossword workload", "",
+        "%d patterns drawn from the list's words (`bench/crossword.h`, through "
+        "`api_host_bench --print-workload`), %s results in all; per pattern, the mean of the "
+        "medians:" % (n, "{:,}".format(sum(r["results"] for r in w))), "",
+        "| | Per pattern [µs] | Against Python `find` |", "|---|---:|---:|",
+        "| C host, find + read | %s | %s× the time |" % (us(c_find / n), ratio(tot["find_str"], c_find)),
+        "| C host, count | %s | |" % us(c_count / n),
+        "| Python `find` (str) | %s | |" % us(tot["find_str"] / n),
+        "| Python `find` (bytes) | %s | |" % us(tot["find_bytes"] / n),
+        "| of which the list's objects | %s | |" % us(tot["objects"] / n),
+        "| Python `count` | %s | %s× the C count |" % (us(tot["count"] / n), ratio(tot["count"], c_count)),
+        "| Peer, lexfind's order | %s | %s× faster |" % (us(tot["peer"] / n), ratio(tot["peer"], tot["find_str"])),
+        "| Peer, unordered | %s | %s× faster |" % (us(tot["peer_unordered"] / n),
+                                                   ratio(tot["peer_unordered"], tot["find_str"])),
+        "",
+        "Patterns that list fewer than ten words: %d of %d. Python `find` took as long as the "
+        "peer or longer on %d of them (unordered peer: %d); per pattern, Python `find` %s µs "
+        "against the peer's %s µs (unordered %s µs)." % (
+            len(few), n, len(slower), len(slower_unordered),
+            us(sum(r["find_str"] for r in few) / max(1, len(few))),
+            us(sum(r["peer"] for r in few) / max(1, len(few))),
+            us(sum(r["peer_unordered"] for r in few) / max(1, len(few)))),
+    ]
+    if slower_unordered:
+        worst = sorted(slower_unordered, key=lambda r: r["peer_unordered"] / r["find_str"])[:5]
+        lines.append("The closest: " + ", ".join(
+            "`%s` (%d words, %s against %s µs)" % (r["pattern"], r["results"], us(r["find_str"]),
+                                                   us(r["peer_unordered"])) for r in worst) + ".")
+    lines += [
+        "",
+        "Load: `WordList(path)` %s ms; the peer's index from the list's bytes %s ms." % (
+            us(py["load"]["lexfind"] / 1000), us(py["load"]["peer"] / 1000)),
+    ]
+    # The targets, each against its figure.
+    per_pattern_find = sum(1 for r in py["patterns"]
+                           if r["find_str"] <= 2 * c_patterns[r["pattern"]]["find_read_us"])
+    per_pattern_count = sum(1 for r in py["patterns"]
+                            if r["count"] <= 1.5 * c_patterns[r["pattern"]]["count_us"])
+
+    def verdict(met):
+        return "met" if met else "not met"
+
+    lines += [
+        "", "### Against the targets", "",
+        "| Target | Figure | |", "|---|---|---|",
+        "| `find` at most 2× the C host reading every result | bench's patterns: %s× in all, "
+        "within 2× on %d of %d; workload: %s× | %s |" % (
+            ratio(sums["find"], sums["c"]), per_pattern_find, len(py["patterns"]),
+            ratio(tot["find_str"], c_find),
+            verdict(sums["find"] <= 2 * sums["c"] and tot["find_str"] <= 2 * c_find)),
+        "| `count` at most 1.5× the C host's count | bench's patterns: %s× in all, within 1.5× "
+        "on %d of %d; workload: %s× | %s |" % (
+            ratio(sums["count"], sums["c_count"]), per_pattern_count, len(py["patterns"]),
+            ratio(tot["count"], c_count),
+            verdict(sums["count"] <= 1.5 * sums["c_count"] and tot["count"] <= 1.5 * c_count)),
+        "| Crossword workload at least 3× faster than the peer | %s× (peer in lexfind's order), "
+        "%s× (unordered) | %s |" % (
+            ratio(tot["peer"], tot["find_str"]), ratio(tot["peer_unordered"], tot["find_str"]),
+            verdict(tot["peer"] >= 3 * tot["find_str"])),
+        "| Faster than the peer on every workload pattern of fewer than ten words | slower on "
+        "%d of %d (unordered peer: %d) | %s |" % (
+            len(slower), len(few), len(slower_unordered), verdict(not slower)),
+    ]
+    lines += ["", args.notes.strip() if args.notes else "", ""]
+    section = "\n".join(lines).rstrip("\n") + "\n"
+
+    text = ""
+    if os.path.exists(args.docs):
+        with open(args.docs, encoding="utf-8") as f:
+            text = f.read()
+    start = text.find("\n## Python\n")
+    if start < 0:
+        text = text.rstrip("\n") + "\n\n" + section
+    else:
+        end = text.find("\n## ", start + 1)
+        text = text[:start + 1] + section + (text[end:] if end >= 0 else "")
+    with open(args.docs, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    sub = parser.add_subparsers(dest="command_name", required=True)
+    m = sub.add_parser("measure")
+    m.add_argument("words")
+    m.add_argument("patterns")
+    m.add_argument("workload")
+    m.add_argument("--reps", type=int, default=15)
+    r = sub.add_parser("report")
+    r.add_argument("--c-patterns", nargs="+", required=True)
+    r.add_argument("--c-workload", nargs="+", required=True)
+    r.add_argument("--python", required=True)
+    r.add_argument("--words", dest="words_name", required=True)
+    r.add_argument("--docs", required=True)
+    r.add_argument("--command", required=True)
+    r.add_argument("--machine", required=True)
+    r.add_argument("--commit", required=True)
+    r.add_argument("--notes", default="")
+    args = parser.parse_args()
+    if args.command_name == "measure":
+        measure(args)
+    else:
+        report(args)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,332 @@
+"""lexfind: word-pattern queries against a word list.
+
+    import lexfind
+
+    with lexfind.WordList("/usr/share/dict/american-english") as words:
+        words.find("c%t")        # ['cat', 'cot', 'cut']: str in, str out
+        words.find(b"c%t")       # [b'cat', b'cot', b'cut']: bytes in, bytes out
+        words.count("*ing")      # how many find would list, without listing them
+
+    banned = lexfind.WordList.from_bytes(b"cot\\ncut\\n")   # a list from bytes in memory
+
+Word lists. Every LF-ended line is a word, empty lines included; CR bytes are dropped wherever
+they stand; the bytes after the last LF are not a word. Other bytes stay in the word as they are,
+but only the letters a to z are indexed.
+
+Patterns. The letters a to z match themselves; "%" matches any one letter; a "*" as the last
+character lets the match run on to the end of the word; a "*" as the first character lets the
+match begin at any letter of the word; every other character is ignored (uppercase letters,
+digits, an inner "*"). "c%t" lists the words whose letters are exactly c, any letter, t; "ca*"
+the words that begin with ca; "*ing" those that end with ing; "*an*" those that contain an (once
+per place it begins, repeats next to each other dropped); "*" every word whose first byte is a
+letter. Only the letters a to z of a word take part: "ca-t" is found by "cat", and a word whose
+first byte is not a letter ("Cats", "3d") only through a pattern with a leading "*".
+
+Order of results: by the number of letters of the part of the word that matched (for "ca*" the
+whole word; for "*an*" the part from the match to the end), then alphabetically by that part, then
+by position in the word list.
+
+Text. Words are bytes as they stand in the list. A str pattern is encoded as UTF-8 and its
+results are decoded from UTF-8; bytes that are not UTF-8 become lone surrogates, as os.fsdecode
+makes them, so word.encode("utf-8", "surrogateescape") gives the word's bytes back. A bytes-like
+pattern (bytes, bytearray, memoryview) gives bytes.
+
+Threads. A WordList never changes once loaded: any number of threads may search one list, or
+several, at the same time. close() may be called from any thread at any time: a search that is
+running finishes on the list first, and the list's memory goes when the last one returns.
+
+Lexfind is the class of the package's first versions, kept: load(path) gives True or False and
+find(pattern) a list, on a list of its own.
+
+    python3 -m lexfind WORDS PATTERN...
+
+prints each pattern's results, one per line, as the command-line host does.
+"""
+import os
+import sys
+from ctypes import c_size_t
+
+from . import _native
+
+try:
+    from ._version import __version__
+except ImportError:  # run from the source tree, not installed: the library's own version
+    __version__ = _native.library().version_text
+
+__all__ = ["WordList", "Lexfind", "main", "__version__"]
+
+_ENCODING = "utf-8"
+_ERRORS = "surrogateescape"
+
+_chars_at = _native.chars_at
+_NUL_TERMINATED = _native.NUL_TERMINATED
+_POOL_MAX_WORDS = _native.POOL_MAX_WORDS
+_Results = _native.Results
+
+
+def _pattern_bytes(pattern):
+    """The pattern's bytes, and whether the results are to be str: any str, or any object with
+    the buffer protocol; anything else is a TypeError."""
+    if isinstance(pattern, str):
+        return str.encode(pattern, _ENCODING, _ERRORS), True
+    try:
+        view = memoryview(pattern)
+    except TypeError:
+        raise TypeError("a lexfind pattern is str or bytes, not " + type(pattern).__name__) from None
+    with view:
+        return view.tobytes(), False
+
+
+def _path_bytes(path):
+    """The path as the bytes to open, and as it goes into an OSError's filename."""
+    name = os.fspath(path)  # TypeError for what is no path
+    if not isinstance(name, (str, bytes)):
+        raise TypeError("a word list's path is str, bytes or os.PathLike, not "
+                        + type(path).__name__)
+    raw = os.fsencode(name)
+    if b"\0" in raw:
+        raise ValueError("embedded null byte in the path")
+    return raw, name
+
+
+def _cut_at_offsets(data, offsets, as_text):
+    """The words of `data`, cut at `offsets` (relative to data, one more than the words): the way
+    for words that hold NUL bytes of their own, which a split on NUL would cut apart."""
+    words = [data[offsets[i]:offsets[i + 1] - 1] for i in range(len(offsets) - 1)]
+    if as_text:
+        return [word.decode(_ENCODING, _ERRORS) for word in words]
+    return words
+
+
+class WordList:
+    """A word list, loaded and indexed; searched with find() and count().
+
+    WordList(path) reads the file at `path` (str, bytes or os.PathLike); WordList.from_bytes(data)
+    takes the list's bytes themselves. A failed load raises FileNotFoundError, IsADirectoryError,
+    PermissionError or, for other read failures, OSError (errno EIO: the file gave fewer or more
+    bytes than its size, or is no regular file; errno EFBIG: a list of 4 GiB or more), each with
+    the filename; or MemoryError when the list's index would not fit in memory (more than half of
+    what the process may have).
+
+    Close it with close() or a with block; after that, every method but close() raises
+    ValueError. Pattern syntax, order of results and threads: see the module's help.
+    """
+
+    _handle = None
+
+    def __init__(self, path):
+        self._handle = None
+        raw, name = _path_bytes(path)
+        self._handle = _native.library().open(raw, name)
+
+    @classmethod
+    def from_bytes(cls, data):
+        """The word list whose bytes are `data` (bytes, bytearray, memoryview or any object with
+        the buffer protocol), the same words that a file of those bytes gives. The bytes are
+        copied: `data` may change afterwards."""
+        if type(data) is not bytes:
+            try:
+                view = memoryview(data)
+            except TypeError:
+                raise TypeError("WordList.from_bytes takes a bytes-like object, not "
+                                + type(data).__name__) from None
+            with view:
+                data = view.tobytes()
+        self = cls.__new__(cls)
+        self._handle = _native.library().from_bytes(data)
+        return self
+
+    def find(self, pattern):
+        """The words that `pattern` lists, in order: a list of str for a str pattern, of bytes for
+        a bytes-like one; empty when nothing matches.
+
+        The letters a to z match themselves, "%" any one letter, a "*" at the end lets the match
+        run on to the end of the word, a "*" at the start lets it begin at any letter of the
+        word; other characters are ignored. Order: by the number of letters of the part of the
+        word that matched, then alphabetically by that part, then by position in the list.
+        TypeError for a pattern of another type; MemoryError when memory ran out."""
+        handle = self._handle
+        if handle is None:
+            raise ValueError("the word list is closed")
+        if type(pattern) is str:
+            raw = pattern.encode(_ENCODING, _ERRORS)
+            as_text = True
+        elif type(pattern) is bytes:
+            raw = pattern
+            as_text = False
+        else:
+            raw, as_text = _pattern_bytes(pattern)
+        library = handle.library
+        pool = library.pool
+        try:
+            results = pool.pop()
+        except IndexError:
+            results = _Results(library)
+        count = 0
+        try:
+            status = library.find_call(handle.pointer, raw,
+                                       _NUL_TERMINATED if b"\0" not in raw else c_size_t(len(raw)),
+                                       results.pointer)
+            if status:
+                raise library.error(status)
+            status = library.text_call(results.pointer, results.text_out, results.offsets_out,
+                                       results.count_out)
+            if status:
+                raise library.error(status)
+            count = results.count.value
+            if not count:
+                return []
+            # Every word is followed by a NUL: all but the last NUL cut the text into the words,
+            # unless a word holds a NUL of its own.
+            data = _chars_at(results.text.value)[:results.offsets[count] - 1]
+            words = data.decode(_ENCODING, _ERRORS).split("\0") if as_text else data.split(b"\0")
+            if len(words) != count:
+                cuts = _native.read_offsets(results.offsets, 0, count + 1)
+                words = _cut_at_offsets(data, cuts, as_text)
+            return words
+        finally:
+            if count <= _POOL_MAX_WORDS:
+                pool.append(results)
+
+    def count(self, pattern):
+        """How many words find(pattern) would list, without listing them. TypeError for a pattern
+        that is neither str nor bytes-like; MemoryError when memory ran out."""
+        handle = self._handle
+        if handle is None:
+            raise ValueError("the word list is closed")
+        if type(pattern) is str:
+            raw = pattern.encode(_ENCODING, _ERRORS)
+        elif type(pattern) is bytes:
+            raw = pattern
+        else:
+            raw = _pattern_bytes(pattern)[0]
+        library = handle.library
+        pool = library.pool
+        try:
+            results = pool.pop()
+        except IndexError:
+            results = _Results(library)
+        try:
+            status = library.count_call(handle.pointer, raw,
+                                        _NUL_TERMINATED if b"\0" not in raw else c_size_t(len(raw)),
+                                        results.count_out)
+            if status:
+                raise library.error(status)
+            return results.count.value
+        finally:
+            pool.append(results)
+
+    def __len__(self):
+        """The number of words (lines) in the list."""
+        handle = self._handle
+        if handle is None:
+            raise ValueError("the word list is closed")
+        return handle.library.list_size(handle.pointer)
+
+    def close(self):
+        """Frees the list; a search running in another thread finishes first. Closing a closed
+        list does nothing."""
+        self._handle = None
+
+    @property
+    def closed(self):
+        """True once close() was called."""
+        return self._handle is None
+
+    def __enter__(self):
+        if self._handle is None:
+            raise ValueError("the word list is closed")
+        return self
+
+    def __exit__(self, exc_type, exc_value, traceback):
+        self.close()
+
+    def __reduce_ex__(self, protocol):
+        raise TypeError("cannot pickle a lexfind.WordList: load it again instead")
+
+    def __repr__(self):
+        handle = self._handle
+        if handle is None:
+            return "<lexfind.WordList, closed>"
+        size = handle.library.list_size(handle.pointer)
+        return "<lexfind.WordList of %d word%s>" % (size, "" if size == 1 else "s")
+
+
+def _open_list(library, path):
+    """A WordList for the file at `path`, through `library` (a _native.Library)."""
+    raw, name = _path_bytes(path)
+    words = WordList.__new__(WordList)
+    words._handle = library.open(raw, name)
+    return words
+
+
+class Lexfind:
+    """The package's first interface, kept: one word list at a time per object.
+
+        lx = lexfind.Lexfind()
+        if lx.load("/usr/share/dict/american-english"):
+            lx.find("c%t")                   # ['cat', 'cot', 'cut']
+
+    `library`, when given, is the path of a lexfind_api library file to use instead of the
+    package's own (LEXFIND_API_LIBRARY names one for the whole process). Each Lexfind object has
+    its own list.
+    """
+
+    def __init__(self, library=None):
+        self._library = _native.library(library)
+        self._words = None
+
+    def load(self, path):
+        """Reads the word list at `path` (str, bytes or os.PathLike). True when it was read; on
+        False the list loaded before stays in place. WordList(path) says why a load fails."""
+        try:
+            words = _open_list(self._library, path)
+        except (OSError, MemoryError):
+            return False
+        self._words = words
+        return True
+
+    def find(self, pattern):
+        """The words `pattern` lists, in order: str for a str pattern, bytes for a bytes-like one;
+        an empty list before the first load. MemoryError when the library ran out of memory."""
+        words = self._words
+        if words is None:
+            _pattern_bytes(pattern)  # a pattern of the wrong type is still a TypeError
+            return []
+        return words.find(pattern)
+
+
+def main(argv=None):
+    """python3 -m lexfind [--count] WORDS [PATTERN...]: each pattern's results, one per line, as
+    the command-line host prints them (--count: the pattern, a tab and how many); with no pattern,
+    the patterns are read from standard input, one per line. The exit status is 1 when the list
+    cannot be read."""
+    argv = sys.argv if argv is None else argv
+    arguments = list(argv[1:])
+    count_only = bool(arguments) and arguments[0] == "--count"
+    if count_only:
+        del arguments[0]
+    if not arguments:
+        print("usage: python3 -m lexfind [--count] WORDS [PATTERN...]", file=sys.stderr)
+        return 2
+    try:
+        words = WordList(arguments[0])
+    except (OSError, MemoryError) as error:
+        print("lexfind: cannot read the word list %s: %s" % (arguments[0], error), file=sys.stderr)
+        return 1
+    # Bytes in and out: os.fsencode gives back the bytes of the command line, and the words are
+    # written as they stand in the list, whatever the locale.
+    if len(arguments) > 1:
+        patterns = [os.fsencode(pattern) for pattern in arguments[1:]]
+    else:
+        patterns = (line.rstrip(b"\n") for line in sys.stdin.buffer)
+    out = sys.stdout.buffer
+    with words:
+        for pattern in patterns:
+            if count_only:
+                out.write(pattern + b"\t" + str(words.count(pattern)).encode() + b"\n")
+            else:
+                for word in words.find(pattern):
+                    out.write(word + b"\n")
+    out.flush()
+    return 0

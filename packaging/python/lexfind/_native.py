@@ -1,0 +1,229 @@
+"""lexfind._native: the library lexfind_api (liblexfind_api.so, lexfind_api.dll) through ctypes.
+
+Every declaration of the package is in SIGNATURES below, the same on every platform: CDLL, which
+calls with the C convention (cdecl) that the library's header names for every function. WinDLL
+would call with stdcall, which unbalances the stack of a 32-bit process. Pointers and sizes are
+declared with their own types (c_void_p, c_size_t): without restype, ctypes takes a result for a
+C int and cuts a 64-bit pointer to 32 bits.
+
+Handles. A list's C handle belongs to a _ListHandle, which closes it when the last reference to
+the _ListHandle goes. A WordList holds one, and each search holds one in a local variable for as
+long as the C call runs, so closing a list while another thread searches it only drops the
+WordList's reference: the handle is closed when that search returns. No lock is taken on the way
+to a search.
+
+Result objects are reused: a search takes one from the library's pool and gives it back when it
+has copied the words out (list.pop and list.append are atomic, so threads never share one). A
+result object may keep a list's words alive after the list is closed; closing a list empties the
+pool, and a search with many results frees its object instead of pooling it.
+
+The library is the file named by the environment variable LEXFIND_API_LIBRARY, else the one
+beside this file (where the wheel installs it).
+"""
+import ctypes
+import errno
+import os
+import sys
+import threading
+
+c_void_p = ctypes.c_void_p
+c_size_t = ctypes.c_size_t
+c_char_p = ctypes.c_char_p
+c_int = ctypes.c_int
+POINTER = ctypes.POINTER
+
+LIBRARY_NAME = "lexfind_api.dll" if sys.platform == "win32" else "liblexfind_api.so"
+
+# (name, result type, argument types) of every function the package calls. packaging/python/test.sh
+# checks that each Windows DLL of the wheels exports every name here.
+SIGNATURES = (
+    ("lexfind_version", c_char_p, ()),
+    ("lexfind_status_text", c_char_p, (c_int,)),
+    ("lexfind_list_open", c_int, (c_char_p, POINTER(c_void_p))),
+    ("lexfind_list_from_bytes", c_int, (c_void_p, c_size_t, POINTER(c_void_p))),
+    ("lexfind_list_size", c_size_t, (c_void_p,)),
+    ("lexfind_list_close", None, (c_void_p,)),
+    ("lexfind_results_create", c_int, (POINTER(c_void_p),)),
+    ("lexfind_results_free", None, (c_void_p,)),
+    ("lexfind_find", c_int, (c_void_p, c_char_p, c_size_t, c_void_p)),
+    ("lexfind_count", c_int, (c_void_p, c_char_p, c_size_t, POINTER(c_size_t))),
+    ("lexfind_results_text", c_int,
+     (c_void_p, POINTER(c_void_p), POINTER(POINTER(c_size_t)), POINTER(c_size_t))),
+)
+
+# The calls made once or more per search are bound a second time without argtypes, as
+# find_call, count_call and text_call: argtypes makes ctypes convert each argument through its
+# type's from_param, about a tenth of a microsecond for four of them, which is most of what a
+# search with a few results costs from Python. Their callers pass objects of exactly the declared
+# types (c_void_p for a handle, c_size_t for a length, a ctypes pointer of the declared type for an
+# output, bytes for a pattern), which ctypes passes as they are, on every platform.
+FAST_CALLS = {"find_call": "lexfind_find", "count_call": "lexfind_count",
+              "text_call": "lexfind_results_text"}
+
+# A pattern's length when it holds no NUL: the NUL that ends every bytes object's buffer ends it.
+NUL_TERMINATED = c_size_t(-1)
+
+# The statuses of lexfind_api.h.
+OK = 0
+ERROR_ARGUMENT = 1
+ERROR_NOT_FOUND = 2
+ERROR_ACCESS = 3
+ERROR_DIRECTORY = 4
+ERROR_READ = 5
+ERROR_TOO_LARGE = 6
+ERROR_MEMORY = 7
+
+# The errno each failed open raises with; OSError picks the subclass from it (ENOENT:
+# FileNotFoundError, EACCES: PermissionError, EISDIR: IsADirectoryError). A list of 4 GiB or more
+# is a limit of the file, which more memory would not lift: OSError with EFBIG, not MemoryError.
+_ERRNO = {
+    ERROR_NOT_FOUND: errno.ENOENT,
+    ERROR_ACCESS: errno.EACCES,
+    ERROR_DIRECTORY: errno.EISDIR,
+    ERROR_READ: errno.EIO,
+    ERROR_TOO_LARGE: errno.EFBIG,
+}
+
+# A result object that held more words than this is freed rather than pooled: the text it made
+# would otherwise stay allocated until its next search.
+POOL_MAX_WORDS = 4096
+
+class Library:
+    """One loaded lexfind_api library: its functions, declared, and its pool of result objects."""
+
+    def __init__(self, path):
+        self.path = path
+        lib = ctypes.CDLL(path)
+        try:
+            for name, restype, argtypes in SIGNATURES:
+                function = getattr(lib, name)
+                function.restype = restype
+                function.argtypes = argtypes
+                setattr(self, name[len("lexfind_"):], function)
+            for name, function_name in FAST_CALLS.items():
+                function = lib[function_name]  # a function object of its own, undeclared
+                function.restype = c_int
+                setattr(self, name, function)
+        except AttributeError as missing:
+            raise OSError("lexfind: %s is not the lexfind_api library (%s)" % (path, missing))
+        self._lib = lib
+        self.version_text = self.version().decode("ascii")
+        self.pool = []
+
+    def error(self, status, filename=None):
+        """The exception for a status other than OK."""
+        text = self.status_text(status).decode("ascii", "replace")
+        if status == ERROR_MEMORY:
+            return MemoryError("lexfind: " + text)
+        number = _ERRNO.get(status)
+        if number is None:
+            return RuntimeError("lexfind: unexpected status %d (%s)" % (status, text))
+        if filename is None:
+            return OSError(number, text)
+        return OSError(number, text, filename)
+
+    def open(self, path, filename):
+        """A _ListHandle for the file at `path` (bytes without a NUL)."""
+        handle = c_void_p()
+        status = self.list_open(path, ctypes.byref(handle))
+        if status != OK:
+            raise self.error(status, filename)
+        return _ListHandle(self, handle)
+
+    def from_bytes(self, data):
+        """A _ListHandle for the list whose bytes are `data` (bytes)."""
+        handle = c_void_p()
+        status = self.list_from_bytes(data, len(data), ctypes.byref(handle))
+        if status != OK:
+            raise self.error(status)
+        return _ListHandle(self, handle)
+
+    def empty_pool(self):
+        pool = self.pool
+        while True:
+            try:
+                pool.pop()
+            except IndexError:
+                return
+
+
+class _ListHandle:
+    """A list's C handle (`pointer`, a c_void_p), closed when the last reference to this object
+    goes."""
+
+    __slots__ = ("pointer", "library", "_close", "__weakref__")
+
+    def __init__(self, library, pointer):
+        self.pointer = pointer
+        self.library = library
+        self._close = library.list_close
+
+    def __reduce_ex__(self, protocol):
+        raise TypeError("cannot pickle a lexfind word list")
+
+    def __del__(self):
+        pointer, self.pointer = self.pointer, None
+        if pointer is not None:
+            self._close(pointer)
+            self.library.empty_pool()
+
+
+class Results:
+    """A result object (`pointer`, a c_void_p) and the outputs of lexfind_results_text and
+    lexfind_count, made once. Take one from a library's pool (pool.pop(), else a new one) and give
+    it back (pool.append) when done, unless it held more than POOL_MAX_WORDS words."""
+
+    __slots__ = ("pointer", "text", "offsets", "count", "text_out", "offsets_out", "count_out",
+                 "_free")
+
+    def __init__(self, library):
+        pointer = c_void_p()
+        status = library.results_create(ctypes.byref(pointer))
+        if status != OK:
+            raise library.error(status)
+        self.pointer = pointer
+        self._free = library.results_free
+        self.text = c_void_p()
+        self.offsets = POINTER(c_size_t)()
+        self.count = c_size_t()
+        self.text_out = ctypes.pointer(self.text)
+        self.offsets_out = ctypes.pointer(self.offsets)
+        self.count_out = ctypes.pointer(self.count)
+
+    def __reduce_ex__(self, protocol):
+        raise TypeError("cannot pickle a lexfind result object")
+
+    def __del__(self):
+        pointer, self.pointer = self.pointer, None
+        if pointer is not None:
+            self._free(pointer)
+
+
+# The bytes at an address, without a call into C: a char array as long as memory, placed there,
+# and sliced, which copies the slice into a bytes object.
+chars_at = (ctypes.c_char * sys.maxsize).from_address
+
+
+def read_offsets(pointer, first, end):
+    """Entries `first` to `end` (not included) of the size_t array at `pointer` (a
+    POINTER(c_size_t)), as a list."""
+    size = ctypes.sizeof(c_size_t)
+    address = ctypes.cast(pointer, c_void_p).value + first * size
+    return memoryview(chars_at(address)[:(end - first) * size]).cast("N").tolist()
+
+
+_libraries = {}  # type: dict
+_libraries_lock = threading.Lock()
+
+
+def library(path=None):
+    """The Library for the file at `path`, loaded once per path; None: the package's own."""
+    if path is None:
+        path = os.environ.get("LEXFIND_API_LIBRARY") or os.path.join(
+            os.path.dirname(os.path.abspath(__file__)), LIBRARY_NAME)
+    path = os.fspath(path)
+    with _libraries_lock:
+        loaded = _libraries.get(path)
+        if loaded is None:
+            loaded = _libraries[path] = Library(path)
+        return loaded
