@@ -161,8 +161,8 @@ GUEST
   dotnet_out linux-x64 publish -r linux-x64 --no-self-contained
   net_check "publish -r linux-x64 --no-self-contained" "$out/LexfindPackageHost"
 
-  # Linux arm64: published, not run (.NET under qemu-aarch64 crashes now and then, whatever the
-  # program); its folder must hold the package's AArch64 library beside the managed assembly.
+  # Linux arm64: published, not run (.NET under qemu-aarch64 crashed or misbehaved in some runs
+  # here); its folder must hold the package's AArch64 library beside the managed assembly.
   dotnet_out linux-arm64-self publish -r linux-arm64 --self-contained
   [ -f "$out/Lexfind.Net.dll" ] || fail "NuGet: publish -r linux-arm64 left out Lexfind.Net.dll"
   readelf -h "$out/liblexfind_api.so" 2>/dev/null | grep -q 'Machine: *AArch64' ||
