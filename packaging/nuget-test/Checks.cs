@@ -266,23 +266,34 @@ static class Checks {
   }
 
   // Threads search a list while it is disposed: each search gives the whole answer or throws
-  // ObjectDisposedException, and the first search each thread begins after the Dispose throws it.
+  // ObjectDisposedException, and the first search each thread begins after the Dispose has
+  // returned throws it, even while the other threads are still inside the library with the list.
+  // Counts, with no results to read, keep the threads inside the library most of the time; the
+  // timing varies, so the round runs several times, each on a list of its own.
   static void DisposedDuringSearches(string realList) {
-    const int threads = 3;
-    WordList list = WordList.Open(realList);
-    string[] want = list.Find("*an*");
+    for (int round = 0; round < 5; ++round) DisposedDuringSearches(WordList.Open(realList));
+  }
+
+  static void DisposedDuringSearches(WordList list) {
+    const int threads = 4;
+    string[] patterns = {"*", "*an*", "*e*", "s*"};
+    int[] want = patterns.Select(list.Count).ToArray();
+    string[] wantWords = list.Find("*an*");
     using var searched = new CountdownEvent(threads);
     using var disposed = new ManualResetEventSlim();
     var errors = new ConcurrentQueue<string>();
     var workers = Enumerable.Range(0, threads).Select(t => new Thread(() => {
       bool signalled = false;
-      while (true) {
+      for (int i = t; ; ++i) {
         bool after = disposed.IsSet;
         try {
-          string[] words = list.Find("*an*");
-          if (!words.SequenceEqual(want)) errors.Enqueue("a search during Dispose gave other words");
+          if (i % 8 == 7) {
+            if (!list.Find("*an*").SequenceEqual(wantWords)) errors.Enqueue("Find during Dispose gave other words");
+          } else if (list.Count(patterns[i % patterns.Length]) != want[i % patterns.Length]) {
+            errors.Enqueue("Count during Dispose gave another number");
+          }
           if (after) {
-            errors.Enqueue("a search begun after Dispose gave words");
+            errors.Enqueue("a search begun after Dispose returned gave an answer");
             return;
           }
         } catch (ObjectDisposedException) {

@@ -3,9 +3,10 @@
 //
 // A list or result object is held by a SafeHandle and passed to the library as one: the
 // marshaller counts the call as a use of the handle, so a Dispose on another thread in the
-// middle of a search frees the native object only when the search has returned, a call after
-// Dispose throws ObjectDisposedException instead of passing a freed pointer, and a handle never
-// disposed is freed by the SafeHandle's finalizer.
+// middle of a search frees the native object only when the search has returned, a call once the
+// handle has closed throws ObjectDisposedException instead of passing a freed pointer, and a
+// handle never disposed is freed by the SafeHandle's finalizer. (WordList refuses calls from the
+// moment it is disposed: see its disposed flag.)
 //
 // Every function is cdecl (DllImport's default is StdCall on 32-bit Windows, where the callee
 // would pop arguments that the caller pops again). size_t is UIntPtr. Strings go in as byte

@@ -41,6 +41,10 @@ namespace Lexfind {
   /// </remarks>
   public sealed class WordList : IDisposable {
     readonly ListHandle handle;
+    // Set by Dispose before it lets go of the handle. The handle alone would not do: a SafeHandle
+    // that is disposed while calls are using it closes only when the last of them returns, and
+    // until then takes new calls too, so threads that keep searching would keep the list alive.
+    volatile bool disposed;
 
     WordList(ListHandle handle) {
       this.handle = handle;
@@ -284,10 +288,15 @@ namespace Lexfind {
     /// <summary>Frees the list. A search running on another thread finishes first; calls that
     /// begin later throw <see cref="ObjectDisposedException"/>. A second call does nothing.
     /// </summary>
-    public void Dispose() => handle.Dispose();
+    public void Dispose() {
+      disposed = true;
+      handle.Dispose();
+    }
 
+    // A call that began before Dispose may still reach the library: the handle keeps the list
+    // until it returns.
     void ThrowIfDisposed() {
-      if (handle.IsClosed) throw new ObjectDisposedException(nameof(WordList));
+      if (disposed) throw new ObjectDisposedException(nameof(WordList));
     }
 
     // A result object of this search's own, holding what the pattern lists.
