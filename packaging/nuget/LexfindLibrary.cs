@@ -1,88 +1,60 @@
-// LexfindLibrary.cs: lexfind for .NET, the managed half of the NuGet package Lexfind.
+// LexfindLibrary.cs: the package's first interface, kept for the programs written against it: one
+// word list for the whole process, replaced by each Load that succeeds. It is a WordList (WordList.cs)
+// held in a static field.
 //
 //   if (!Lexfind.LexfindLibrary.Load("/usr/share/dict/american-english")) ...;
 //   foreach (string word in Lexfind.LexfindLibrary.Find("c%t")) Console.WriteLine(word);
-//
-// The native library (lexfind.dll, liblexfind.so) comes from the package's runtimes/<rid>/native/
-// folder, which .NET Core and .NET 5 and later resolve by themselves; .NET Framework gets x86\ and
-// x64\ folders beside the program from build/net461/Lexfind.targets, and the static constructor
-// loads the one that matches the process. The library holds one word list and one result list
-// per process, hence a static class; a lock keeps a search and the reading of its results
-// together when several threads call.
 using System;
 using System.IO;
-using System.Runtime.InteropServices;
-using System.Text;
+using System.Threading;
 
 namespace Lexfind {
-  /// <summary>The lexfind library of this process: one word list, searched by pattern.</summary>
+  /// <summary>One word list for the whole process, searched by pattern. A program that needs more
+  /// than one list, or wants to free it, uses <see cref="WordList"/>.</summary>
   public static class LexfindLibrary {
-    const string Library = "lexfind";  // lexfind.dll on Windows, liblexfind.so on Linux
-    static readonly object Gate = new object();
+    static WordList? current;
 
-    // Cdecl on all four: DllImport's default is StdCall on 32-bit Windows, where the callee would
-    // pop arguments that the caller pops again. Strings go in as NUL-terminated UTF-8 bytes. The
-    // result of lx_get_result is a pointer, read as bytes: a string result would make the
-    // marshaller free the library's memory.
-    [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-    static extern double lx_load(byte[] path);
-
-    [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-    static extern double lx_find(byte[] pattern);
-
-    [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-    static extern double lx_get_result_count();
-
-    [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-    static extern IntPtr lx_get_result(double index);
-
-    [DllImport("kernel32", CharSet = CharSet.Unicode)]
-    static extern IntPtr LoadLibraryW(string path);
-
-    static LexfindLibrary() {
-      // .NET Framework: once a module named lexfind.dll is loaded, DllImport("lexfind") takes it.
-      if (Environment.OSVersion.Platform != PlatformID.Win32NT) return;
-      string dll = Path.Combine(AppDomain.CurrentDomain.BaseDirectory,
-                                IntPtr.Size == 8 ? "x64" : "x86", "lexfind.dll");
-      if (File.Exists(dll)) LoadLibraryW(dll);
-    }
-
-    /// <summary>Reads the word list at <paramref name="path"/>, one word a line. True when it was
-    /// read; on false the list loaded before stays in place.</summary>
+    /// <summary>Loads the word list at <paramref name="path"/>, one word a line, as the list of
+    /// the process, in place of the one loaded before.</summary>
+    /// <param name="path">The file's path (see <see cref="WordList.Open"/>).</param>
+    /// <returns>True when it was read; false when it could not be (no such file, a directory, not
+    /// read in full, too large, out of memory), and the list loaded before then stays.</returns>
+    /// <exception cref="ArgumentNullException"><paramref name="path"/> is null.</exception>
     public static bool Load(string path) {
-      if (path == null) throw new ArgumentNullException(nameof(path));
-      lock (Gate) return lx_load(ToHostString(path)) == 1.0;
-    }
-
-    /// <summary>The words <paramref name="pattern"/> lists, in the library's order (empty when
-    /// none matched). A word's bytes are read as UTF-8; bytes that are not UTF-8 become U+FFFD.
-    /// </summary>
-    /// <exception cref="OutOfMemoryException">The library ran out of memory.</exception>
-    public static string[] Find(string pattern) {
-      if (pattern == null) throw new ArgumentNullException(nameof(pattern));
-      lock (Gate) {
-        if (lx_find(ToHostString(pattern)) != 1.0) {
-          throw new OutOfMemoryException("lexfind: out of memory running " + pattern);
-        }
-        var words = new string[(int)lx_get_result_count()];
-        for (int i = 0; i < words.Length; ++i) words[i] = FromHostString(lx_get_result(i));
-        return words;
+      if (path is null) throw new ArgumentNullException(nameof(path));
+      WordList list;
+      try {
+        list = WordList.Open(path);
+      } catch (Exception e) when (e is IOException || e is UnauthorizedAccessException ||
+                                  e is ArgumentException || e is InsufficientMemoryException) {
+        return false;
       }
+      // A search running on the list replaced finishes before that list is freed.
+      Interlocked.Exchange(ref current, list)?.Dispose();
+      return true;
     }
 
-    static byte[] ToHostString(string text) {
-      var bytes = new byte[Encoding.UTF8.GetByteCount(text) + 1];  // the last one stays 0: the NUL
-      Encoding.UTF8.GetBytes(text, 0, text.Length, bytes, 0);
-      return bytes;
-    }
-
-    // Copies the word at once: the library's pointer stays valid only until the next lx_find.
-    static string FromHostString(IntPtr word) {
-      int length = 0;
-      while (Marshal.ReadByte(word, length) != 0) ++length;
-      var bytes = new byte[length];
-      Marshal.Copy(word, bytes, 0, length);
-      return Encoding.UTF8.GetString(bytes);
+    /// <summary>The words <paramref name="pattern"/> lists in the list loaded last, in order
+    /// (see <see cref="WordList.Find"/>); empty before any list is loaded.</summary>
+    /// <param name="pattern">a to z a letter, <c>%</c> any one letter, <c>*</c> first or last:
+    /// the match may begin at any letter, or run on to the end of the word; every other character
+    /// is ignored.</param>
+    /// <returns>The words, ordered by the number of letters of the part that matched, then
+    /// alphabetically by that part, then by position in the list.</returns>
+    /// <exception cref="ArgumentNullException"><paramref name="pattern"/> is null.</exception>
+    /// <exception cref="InsufficientMemoryException">Memory ran out. It is an
+    /// <see cref="OutOfMemoryException"/>, so a handler of that takes it too.</exception>
+    public static string[] Find(string pattern) {
+      if (pattern is null) throw new ArgumentNullException(nameof(pattern));
+      while (true) {
+        WordList? list = Volatile.Read(ref current);
+        if (list is null) return new string[0];
+        try {
+          return list.Find(pattern);
+        } catch (ObjectDisposedException) when (!ReferenceEquals(list, Volatile.Read(ref current))) {
+          // A Load replaced the list between the read above and the search: search the new one.
+        }
+      }
     }
   }
 }

@@ -1,36 +1,222 @@
-# packaging/nuget/test.sh: the NuGet package's contents, and a project restoring it from a folder
-# feed, run against the command-line host.
+# packaging/nuget/test.sh: the NuGet package's contents, then packaging/nuget-test, a console
+# project that takes the package from a folder feed, built and published as a user would and run
+# against the command-line host, and running the package's checks, in each form:
+#   dotnet build                           linux-x64, run by dotnet (WordList strings, bytes, and
+#                                          the static LexfindLibrary)
+#   publish -r linux-x64, self-contained   run directly
+#   publish -r linux-x64, framework-dep.   run directly, on the SDK's runtime
+#   publish -r win-x64, self-contained     under wine64, in a Windows 10 prefix of its own
+#   publish -r win-x64, framework-dep.     under wine64, on a Windows .NET runtime put together
+#                                          from the registry's runtime pack (DOTNET_ROOT)
+#   publish -r linux-arm64, self-contained the output's files only
+#   publish -r win-x86, self-contained     under 32-bit Wine in the i386 machine of
+#                                          scripts/win32-vm (left out when LEXFIND_SKIP names
+#                                          win-x86, as scripts/test-cross's win-x86 leg is)
 # Sourced by scripts/test-packages, which sets ROOT, version, dist, zip (the unpacked zip), work (a
-# scratch folder), words, and the helpers fail, member, same_file, says, check and npm_install.
+# scratch folder), words, and the helpers fail, member, same_file, says, aarch64, check,
+# with_patterns and npm_install.
 
 nupkg=$dist/Lexfind.$version.nupkg
 if [ -f "$nupkg" ]; then
-  same_file "$nupkg" runtimes/win-x86/native/lexfind.dll windows-x86/lexfind.dll
-  same_file "$nupkg" runtimes/win-x64/native/lexfind.dll windows-x64/lexfind.dll
-  same_file "$nupkg" runtimes/linux-x64/native/liblexfind.so linux-x64/liblexfind.so
+  # The csproj's rows: each native library of the zip, and the runtime that takes it.
+  sed -n 's/.*<LexfindNative Include="\([^"]*\)" Rid="\([^"]*\)".*/\2 \1/p' \
+    "$ROOT/packaging/nuget/Lexfind.csproj" >"$work/nuget-natives"
+  [ -s "$work/nuget-natives" ] || fail "packaging/nuget/Lexfind.csproj lists no native library"
+  while read -r rid file; do
+    same_file "$nupkg" "runtimes/$rid/native/${file##*/}" "$file"
+    case $rid in *-arm64) aarch64 "$nupkg" "runtimes/$rid/native/${file##*/}" ;; esac
+  done <"$work/nuget-natives"
   same_file "$nupkg" LICENSE LICENSE
+  member "$nupkg" README.md | cmp -s - "$ROOT/packaging/nuget/README.md" ||
+    fail "$(basename "$nupkg"): README.md is not packaging/nuget/README.md"
   says "$nupkg" Lexfind.nuspec '<license type="expression">MIT</license>'
+  says "$nupkg" Lexfind.nuspec '<readme>README.md</readme>'
+  # A publish puts lib/<framework>/ and runtimes/<rid>/native/ in one folder: no name of the one
+  # may equal a name of the other, case aside (Windows' file systems ignore case).
+  unzip -Z1 "$nupkg" | sed -n 's|^lib/[^/]*/||p' | tr '[:upper:]' '[:lower:]' | sort -u >"$work/nuget-lib"
+  unzip -Z1 "$nupkg" | sed -n 's|^runtimes/[^/]*/native/||p' | tr '[:upper:]' '[:lower:]' |
+    sort -u >"$work/nuget-native"
+  clash=$(comm -12 "$work/nuget-lib" "$work/nuget-native")
+  [ -z "$clash" ] || fail "$(basename "$nupkg"): lib/ and runtimes/ both hold $clash"
 fi
 
-# .NET: the package from a local feed only, into a packages folder of its own (the user's cache
-# might hold an earlier build of the same version).
 if command -v dotnet >/dev/null 2>&1; then
+  need_packages wine64
+  nuget_started=$(date +%s)
+  . "$ROOT/packaging/nuget/cache.sh"
+  # The cache keeps what the registry gave; the package under test comes from dist/ each time, so
+  # its earlier copy goes first, and one run at a time touches it.
+  exec 7>"$nuget_packages/.lexfind-test.lock"
+  flock 7
+  rm -rf "$nuget_packages/lexfind"
   mkdir "$work/feed"
   cp "$nupkg" "$work/feed/"
-  cat >"$work/feed/nuget.config" <<CONFIG
+  cp -r "$ROOT/packaging/nuget-test" "$work/dotnet"
+  # The folder feed beside the machine's own sources, which bring the runtime packs.
+  cat >"$work/dotnet/nuget.config" <<CONFIG
 <?xml version="1.0" encoding="utf-8"?>
 <configuration>
-  <packageSources><clear /><add key="dist" value="$work/feed" /></packageSources>
+  <packageSources><add key="lexfind-dist" value="$work/feed" /></packageSources>
 </configuration>
 CONFIG
-  cp -r "$ROOT/packaging/nuget-test" "$work/dotnet"
-  dotnet build "$work/dotnet" --nologo -c Release "-p:LexfindVersion=$version" \
-    --configfile "$work/feed/nuget.config" --packages "$work/dotnet/packages" \
-    -o "$work/dotnet/out" >"$work/dotnet.log" 2>&1 ||
-    { cat "$work/dotnet.log"; fail "dotnet build"; }
-  check "NuGet (.NET $(dotnet --version), linux-x64)" \
-    dotnet "$work/dotnet/out/LexfindPackageHost.dll"
+
+  # dotnet_out NAME VERB ARGUMENTS...: dotnet VERB the test project into $work/dotnet/NAME.
+  dotnet_out() {
+    out=$work/dotnet/$1
+    verb=$2
+    shift 2
+    dotnet "$verb" "$work/dotnet/LexfindPackageHost.csproj" --nologo -c Release \
+      "-p:LexfindVersion=$version" --packages "$nuget_packages" -o "$out" "$@" \
+      >"$work/dotnet.log" 2>&1 || { cat "$work/dotnet.log"; fail "dotnet $verb $*"; }
+  }
+  # net_check NAME COMMAND...: COMMAND's output against the command-line host's, then the checks.
+  net_check() {
+    net_name=$1
+    shift
+    check "NuGet: $net_name" "$@"
+    "$@" --checks "$words" >"$work/checks.out" 2>&1 ||
+      { cat "$work/checks.out"; fail "NuGet: $net_name: the package's checks"; }
+    echo "   NuGet: $net_name: $(tail -n 1 "$work/checks.out") ($(head -n 1 "$work/checks.out"))"
+  }
+
+  dotnet_out build build
+  # The package came from the feed, and is dist/'s.
+  metadata=$nuget_packages/lexfind/$version/.nupkg.metadata
+  grep -qF "\"source\": \"$work/feed\"" "$metadata" ||
+    fail "NuGet: Lexfind $version was restored from elsewhere than the folder feed: $(cat "$metadata")"
+  sha512=$(python3 -c 'import base64, hashlib, sys
+print(base64.b64encode(hashlib.sha512(open(sys.argv[1], "rb").read()).digest()).decode())' "$nupkg")
+  grep -qF "$sha512" "$metadata" || fail "NuGet: the restored Lexfind $version is not dist/'s"
+  net_check "dotnet build, .NET $(dotnet --version), linux-x64" dotnet "$out/LexfindPackageHost.dll"
+  check "NuGet: dotnet build, FindBytes" dotnet "$out/LexfindPackageHost.dll" --bytes
+  check "NuGet: dotnet build, LexfindLibrary" dotnet "$out/LexfindPackageHost.dll" --static
+
+  # Windows x86 in a 32-bit Windows loader: the self-contained publish in the i386 machine of
+  # scripts/win32-vm, in one boot: its output against the command-line host's, a missing list, the
+  # checks. The machine runs in the background, in a session of its own (so that a failure here
+  # can end it and its emulator), while the forms below run.
+  win32_pid=
+  # end_win32: ends the machine's session, when this run fails before the machine is done.
+  end_win32() {
+    [ -n "$win32_pid" ] || return 0
+    pkill -TERM -s "$win32_pid" 2>/dev/null || kill -- -"$win32_pid" 2>/dev/null || true
+  }
+  case ",${LEXFIND_SKIP:-}," in
+    *,win-x86,*) echo "   NuGet: publish -r win-x86: skipped on request (LEXFIND_SKIP names win-x86)" ;;
+    *)
+      dotnet_out win-x86-self publish -r win-x86 --self-contained
+      # with_patterns's arguments, each quoted for sh.
+      arguments=$(with_patterns sh -c 'for a; do printf "'\''%s'\'' " "$a"; done' sh)
+      cat >"$work/win32.sh" <<GUEST
+cd "$out"
+failed=0
+# step NAME COMMAND...: COMMAND; how long it took goes to /lexfind-run/times.
+step() {
+  name=\$1
+  shift
+  started=\$(date +%s)
+  "\$@"
+  code=\$?
+  echo "win-x86: \$name \$((\$(date +%s) - started)) s" >>/lexfind-run/times
+  return "\$code"
+}
+# Windows 10, which .NET asks for: Wine's Version setting, written before Wine starts (winecfg -v
+# win10 takes a minute under emulation).
+cat >>"\${WINEPREFIX:-\$HOME/.wine}/user.reg" <<'REG'
+
+[Software\\\\Wine] 1700000000
+"Version"="win10"
+REG
+# One Wine server for every step: starting one is slow under emulation.
+wineserver -p
+export WINEDLLOVERRIDES="mshtml="
+step "the patterns" wine LexfindPackageHost.exe $arguments >/lexfind-run/out 2>/lexfind-run/err
+code=\$?
+if [ "\$code" -ne 0 ] || ! cmp -s /lexfind-run/out "$work/cli.out"; then
+  echo "FAIL: exit status \$code, or the output differs from the command-line host (< cli, > win-x86):"
+  cat /lexfind-run/err
+  diff "$work/cli.out" /lexfind-run/out | head -20
+  failed=1
+fi
+if step "a missing list" wine LexfindPackageHost.exe "$work/missing.txt" cat >/lexfind-run/out 2>/dev/null ||
+  [ -s /lexfind-run/out ]; then
+  echo "FAIL: a missing word list exited 0 or printed results"
+  failed=1
+fi
+step "the checks" wine LexfindPackageHost.exe --checks "$words" >/lexfind-run/checks 2>&1 || failed=1
+cat /lexfind-run/checks /lexfind-run/times
+wineserver -k
+exit "\$failed"
+GUEST
+      win32_started=$(date +%s)
+      setsid "$ROOT/scripts/win32-vm" run "$work/win32.sh" "$out" "$words" "$work/cli.out" \
+        >"$work/win32.log" 2>&1 &
+      win32_pid=$!
+      trap 'end_win32; rm -rf "$work"' EXIT
+      ;;
+  esac
+
+  dotnet_out linux-x64-self publish -r linux-x64 --self-contained
+  net_check "publish -r linux-x64 --self-contained" "$out/LexfindPackageHost"
+  dotnet_out linux-x64 publish -r linux-x64 --no-self-contained
+  net_check "publish -r linux-x64 --no-self-contained" "$out/LexfindPackageHost"
+
+  # Linux arm64: published, not run (.NET under qemu-aarch64 crashed or misbehaved in some runs
+  # here); its folder must hold the package's AArch64 library beside the managed assembly.
+  dotnet_out linux-arm64-self publish -r linux-arm64 --self-contained
+  [ -f "$out/Lexfind.Net.dll" ] || fail "NuGet: publish -r linux-arm64 left out Lexfind.Net.dll"
+  readelf -h "$out/liblexfind_api.so" 2>/dev/null | grep -q 'Machine: *AArch64' ||
+    fail "NuGet: publish -r linux-arm64 holds no AArch64 liblexfind_api.so"
+  echo "   NuGet: publish -r linux-arm64 --self-contained: Lexfind.Net.dll and the AArch64 liblexfind_api.so"
+
+  # Windows x64 under wine64, in a prefix of this run's: made with mscoree and mshtml disabled, so
+  # that Wine installs neither Mono nor Gecko, then set to Windows 10, which .NET asks for. .NET runs
+  # with mscoree enabled: Wine loads each of .NET's assemblies through it.
+  wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+  [ -x "$wine" ] || fail "wine64 not found"
+  wineserver=$(dirname "$wine")/wineserver
+  [ -x "$wineserver" ] || wineserver=wineserver
+  WINEPREFIX=$work/wine WINEDEBUG=-all
+  export WINEPREFIX WINEDEBUG
+  trap '"$wineserver" -k 2>/dev/null; end_win32; rm -rf "$work"' EXIT
+  WINEDLLOVERRIDES="mscoree,mshtml=" "$wine" wineboot --init >/dev/null 2>&1 || fail "wineboot"
+  "$wine" winecfg -v win10 >/dev/null 2>&1 || fail "winecfg -v win10"
+  WINEDLLOVERRIDES="mshtml="
+  export WINEDLLOVERRIDES
+
+  dotnet_out win-x64-self publish -r win-x64 --self-contained
+  net_check "publish -r win-x64 --self-contained, wine64" "$wine" "$out/LexfindPackageHost.exe"
+  # The runtime the self-contained publish took, laid out as an installed .NET for the
+  # framework-dependent one: host/fxr/<version>/hostfxr.dll, shared/Microsoft.NETCore.App/<version>/.
+  runtime=$(sed -n 's/.*"Microsoft.NETCore.App",.*"version": "\([^"]*\)".*/\1/p;
+    /"name": "Microsoft.NETCore.App"/{n;s/.*"version": "\([^"]*\)".*/\1/p}' \
+    "$out/LexfindPackageHost.runtimeconfig.json" | head -n 1)
+  pack=$nuget_packages/microsoft.netcore.app.runtime.win-x64/$runtime/runtimes/win-x64
+  [ -n "$runtime" ] && [ -d "$pack" ] || fail "NuGet: no runtime pack for win-x64 ('$runtime')"
+  dotnet_root=$work/dotnet-win-x64
+  mkdir -p "$dotnet_root/host/fxr/$runtime" "$dotnet_root/shared/Microsoft.NETCore.App/$runtime"
+  cp "$pack/native/hostfxr.dll" "$dotnet_root/host/fxr/$runtime/"
+  cp "$pack"/lib/*/* "$pack"/native/* "$dotnet_root/shared/Microsoft.NETCore.App/$runtime/"
+  dotnet_out win-x64 publish -r win-x64 --no-self-contained
+  net_check "publish -r win-x64 --no-self-contained, wine64, .NET $runtime from its runtime pack" \
+    env "DOTNET_ROOT=Z:$(echo "$dotnet_root" | tr / '\\')" "$wine" "$out/LexfindPackageHost.exe"
+  "$wineserver" -k 2>/dev/null || true
+  "$wineserver" -w 2>/dev/null || true
+  unset WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
+
+  if [ -n "$win32_pid" ]; then
+    wait "$win32_pid" || { cat "$work/win32.log"; win32_pid=; fail "NuGet: publish -r win-x86, 32-bit Wine"; }
+    win32_pid=
+    grep -q '^ok ' "$work/win32.log" || { cat "$work/win32.log"; fail "NuGet: win-x86: no check ran"; }
+    echo "   NuGet: publish -r win-x86 --self-contained, 32-bit Wine in the i386 machine:" \
+      "$(wc -l <"$work/cli.out") lines, the same; $(grep '^checks: ' "$work/win32.log")" \
+      "($(grep '^on ' "$work/win32.log"));" \
+      "$(($(date +%s) - win32_started)) s in all ($(sed -n 's/^win-x86: //p' "$work/win32.log" | paste -sd ';' - | sed 's/;/; /g'))"
+  fi
+  trap 'rm -rf "$work"' EXIT
+
+  exec 7>&-
+  echo "   NuGet: $(($(date +%s) - nuget_started)) s"
 else
   echo "   NuGet: not tested: dotnet not found (the .NET SDK is not a Debian package)"
 fi
-
