@@ -257,7 +257,7 @@ void crossword_section(const Library& lib, const lexfind::WordIndex& fast,
     const lexfind::ParsedPattern pattern = lexfind::parse_pattern(workload[i]);
     const std::vector<lexfind::WordId> chosen = lexfind::search_pattern(fast, workload[i]);
     if (chosen == lexfind::walk_trie(fast, pattern, {})) ++identical;
-    if (lexfind::choose_engine(pattern) == lexfind::Engine::POSITION_MATCH) ++by_positions;
+    if (lexfind::choose_engine(fast, pattern) == lexfind::Engine::POSITION_MATCH) ++by_positions;
     lib.find(workload[i].c_str());
     const std::size_t count = static_cast<std::size_t>(lib.get_result_count());
     std::size_t agreeing = count == chosen.size();

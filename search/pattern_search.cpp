@@ -1,5 +1,7 @@
 #include "search/pattern_search.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "index/suffix_trie.h"
@@ -25,16 +27,88 @@ ParsedPattern parse_pattern(const std::string& pattern) {
   return parsed;
 }
 
-Engine choose_engine(const ParsedPattern& pattern) {
-  if (pattern.leading_star) return Engine::TRIE_WALK;
-  // Letters only up to the first "%": the walk picks one node per letter and then takes whole
-  // runs of nodes, which costs what the words listed do.
-  const std::size_t first_any = pattern.core.find('%');
-  if (first_any == std::string::npos) return Engine::TRIE_WALK;
-  if (pattern.trailing_star && pattern.core.find_first_not_of('%', first_any) == std::string::npos) {
-    return Engine::TRIE_WALK;
+namespace {
+
+// Costs are counted in reads of a 20-byte node or of a machine word of a bitset, which cost about
+// the same where they lie one after the other. A row of a length without bitsets is read from its
+// word, somewhere in the list: about as dear as this many of those.
+constexpr std::uint64_t ROW_READ = 16;
+
+// The most the walk reads before it collects. A letter before the first "%" picks one node; a
+// "%" turns the frontier into the children of all of it; a letter after a "%" reads every node of
+// the frontier, which lies inside the run of all the nodes of its depth below the node the first
+// letters picked (level order keeps them together). Counting as though every letter were held
+// bounds the frontiers without reading them. A trailing "*" then steps each run the last letter
+// kept through every depth below.
+std::uint64_t walk_reads(const WordIndex& index, const ParsedPattern& pattern) {
+  const std::vector<TrieNode>& nodes = index.trie.nodes;
+  NodeIndex begin = 0;
+  NodeIndex end = 1;
+  bool widened = false;
+  std::uint64_t reads = 0;
+  std::uint64_t kept = 1;  // runs in the frontier at most
+  for (const char c : pattern.core) {
+    if (begin == end) return reads;  // no node that deep: the walk stops here
+    if (c == '%') {
+      begin = nodes[begin].first_child;
+      end = nodes[end].first_child;
+      widened = true;
+      continue;
+    }
+    ++reads;
+    if (!widened) {
+      const TrieNode& node = nodes[begin];
+      const int x = letter_index(static_cast<unsigned char>(c));
+      if (!(node.word_edges >> x & 1u)) return reads;
+      begin = node.first_child + static_cast<NodeIndex>(count_bits(node.edges & letters_below(x)));
+      end = begin + 1;
+      continue;
+    }
+    reads += end - begin;
+    kept = end - begin;
+    begin = nodes[begin].first_child;
+    end = nodes[end].first_child;
   }
-  return Engine::POSITION_MATCH;
+  if (pattern.trailing_star && !index.positions.lengths.empty()) {
+    const std::uint64_t deepest = index.positions.lengths.back().length;
+    if (deepest > pattern.core.size()) reads += kept * (deepest - pattern.core.size());
+  }
+  return reads;
+}
+
+// Whether the position match reads less than `budget`: in each length it takes, every known
+// letter's record and the words of its bitset, or the rows of a length without bitsets. It stops counting once the
+// budget is spent, so a trailing "*" over many lengths costs the choice no more than the walk.
+bool positions_read_less(const WordIndex& index, const ParsedPattern& pattern, std::uint64_t budget) {
+  const std::uint64_t known =
+      static_cast<std::uint64_t>(pattern.core.size() - std::count(pattern.core.begin(), pattern.core.end(), '%'));
+  if (known == 0) return false;  // both copy the same rows: the walk finds them in whole runs
+  const PositionIndex& positions = index.positions;
+  std::uint64_t reads = 0;
+  for (auto rows = positions.from_length(pattern.core.size()); rows != positions.lengths.end(); ++rows) {
+    if (!pattern.trailing_star && rows->length != pattern.core.size()) break;
+    reads += rows->has_bitsets() ? known * (1 + rows->bit_words()) : ROW_READ * rows->row_count;
+    if (reads >= budget) return false;
+    if (!pattern.trailing_star) break;
+  }
+  return true;
+}
+
+}  // namespace
+
+// The rule: the engine that reads less, counted as the most each may read; the walk where they
+// are even, and for a leading "*", which only it answers. Letters only before the first "%"
+// (`house`, `wor%%`, `un%%%%%%%%%`, `ab%%*`) cost the walk one node a letter and then whole runs,
+// nothing it need count: they take the walk. A letter after a "%" costs the walk every node of
+// that depth below the letters before (`%%a%%%e%` reads every node three and seven letters deep)
+// and the position match a few words of a bitset per known letter: those mostly take the position
+// match, but where the lengths the pattern takes have rows without bitsets, which the position
+// match reads one by one, and the walk's frontier is small (`%b*` over many short lengths), the
+// walk. A core longer than every word costs the walk a step per letter of the longest word.
+Engine choose_engine(const WordIndex& index, const ParsedPattern& pattern) {
+  if (pattern.leading_star || index.trie.empty()) return Engine::TRIE_WALK;
+  return positions_read_less(index, pattern, walk_reads(index, pattern)) ? Engine::POSITION_MATCH
+                                                                          : Engine::TRIE_WALK;
 }
 
 std::vector<WordId> search_with(Engine engine, const WordIndex& index, const ParsedPattern& pattern,
@@ -46,7 +120,7 @@ std::vector<WordId> search_with(Engine engine, const WordIndex& index, const Par
 std::vector<WordId> search_pattern(const WordIndex& index, const std::string& pattern,
                                    std::vector<WordId> storage) {
   const ParsedPattern parsed = parse_pattern(pattern);
-  return search_with(choose_engine(parsed), index, parsed, std::move(storage));
+  return search_with(choose_engine(index, parsed), index, parsed, std::move(storage));
 }
 
 std::size_t count_with(Engine engine, const WordIndex& index, const ParsedPattern& pattern) {
@@ -55,7 +129,7 @@ std::size_t count_with(Engine engine, const WordIndex& index, const ParsedPatter
 
 std::size_t count_pattern(const WordIndex& index, const std::string& pattern) {
   const ParsedPattern parsed = parse_pattern(pattern);
-  return count_with(choose_engine(parsed), index, parsed);
+  return count_with(choose_engine(index, parsed), index, parsed);
 }
 
 }  // namespace lexfind

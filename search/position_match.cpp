@@ -144,8 +144,15 @@ class PatternLetters {
  public:
   PatternLetters(const PositionIndex& positions, const ParsedPattern& pattern) {
     const std::string& core = pattern.core;
-    if (core.size() > KNOWN_ON_STACK) {
-      on_heap_.resize(core.size());
+    // The lengths first: a core longer than every word takes none, and then costs nothing more,
+    // however long it is.
+    first_ = positions.from_length(core.size());
+    end_ = positions.lengths.end();
+    if (!pattern.trailing_star) end_ = first_ != end_ && first_->length == core.size() ? first_ + 1 : first_;
+    if (first_ == end_) return;
+    const std::size_t known = core.size() - static_cast<std::size_t>(std::count(core.begin(), core.end(), '%'));
+    if (known > KNOWN_ON_STACK) {
+      on_heap_.resize(known);
       known_ = on_heap_.data();
     }
     for (std::size_t p = 0; p < core.size(); ++p) {
@@ -153,9 +160,6 @@ class PatternLetters {
       known_[count_++] = KnownLetter{static_cast<std::uint32_t>(p),
                                      letter_index(static_cast<unsigned char>(core[p])), LetterRows{0, 0, 0}, nullptr};
     }
-    first_ = positions.from_length(core.size());
-    end_ = positions.lengths.end();
-    if (!pattern.trailing_star) end_ = first_ != end_ && first_->length == core.size() ? first_ + 1 : first_;
   }
 
   KnownLetter* known() { return known_; }
