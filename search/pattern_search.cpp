@@ -77,21 +77,21 @@ std::uint64_t walk_reads(const WordIndex& index, const ParsedPattern& pattern) {
 }
 
 // Whether the position match reads less than `budget`: in each length it takes, every known
-// letter's record and the words of its bitset, or the rows of a length without bitsets. It stops counting once the
-// budget is spent, so a trailing "*" over many lengths costs the choice no more than the walk.
+// letter's record and the words of its bitset, or the rows of a length without bitsets. With a
+// trailing "*", over every length from the core's, from the totals the index keeps, so that a
+// choice between engines costs nothing a length.
 bool positions_read_less(const WordIndex& index, const ParsedPattern& pattern, std::uint64_t budget) {
   const std::uint64_t known =
       static_cast<std::uint64_t>(pattern.core.size() - std::count(pattern.core.begin(), pattern.core.end(), '%'));
   if (known == 0) return false;  // both copy the same rows: the walk finds them in whole runs
   const PositionIndex& positions = index.positions;
-  std::uint64_t reads = 0;
-  for (auto rows = positions.from_length(pattern.core.size()); rows != positions.lengths.end(); ++rows) {
-    if (!pattern.trailing_star && rows->length != pattern.core.size()) break;
-    reads += rows->has_bitsets() ? known * (1 + rows->bit_words()) : ROW_READ * rows->row_count;
-    if (reads >= budget) return false;
-    if (!pattern.trailing_star) break;
+  const auto rows = positions.from_length(pattern.core.size());
+  if (rows == positions.lengths.end()) return true;  // no word that long
+  if (pattern.trailing_star) {
+    return known * rows->bit_words_from + ROW_READ * rows->unindexed_rows_from < budget;
   }
-  return true;
+  if (rows->length != pattern.core.size()) return true;
+  return (rows->has_bitsets() ? known * (1 + rows->bit_words()) : ROW_READ * rows->row_count) < budget;
 }
 
 }  // namespace
