@@ -36,9 +36,9 @@ constexpr std::uint32_t BITS_PER_WORD = 64;
 // A length with fewer rows than this keeps no bitsets.
 constexpr std::uint32_t BITSET_MIN_ROWS = 32;
 
-// The most an indexed length costs, in bytes a letter of its rows. Debian's lists come to 3.3 to
-// 8 at their lengths of a hundred rows and more; a length of 32 rows that holds all 26 letters
-// at every position would come to 16.5, and is read row by row instead.
+// The most an indexed length costs, in bytes a letter of its rows. Debian's lists come to about
+// 3.2 over all their lengths; a length of 32 rows that holds all 26 letters at every position
+// would come to 16.5, and is read row by row instead.
 constexpr std::uint64_t MOST_BYTES_PER_LETTER = 8;
 
 constexpr std::uint32_t NO_BITSETS = UINT32_MAX;
