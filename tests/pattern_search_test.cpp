@@ -168,7 +168,9 @@ TEST(SearchPattern, AgreesWithReferenceModel) {
 
 // Both engines, whichever the planner would take, against the model. Up to 400 words of up to
 // six bytes over three letters: every length of up to five letters has enough rows for bitsets,
-// over several machine words; and patterns that hold "%" where crossword patterns do.
+// over several machine words; and patterns that hold "%" where crossword patterns do. Every
+// other round draws its words from eight, so that many positions hold one letter in every row
+// of their length, which the index keeps no bitset for.
 TEST(SearchPattern, EnginesAgreeWithReferenceModel) {
   std::mt19937 random(1214);
   auto below = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
@@ -178,8 +180,10 @@ TEST(SearchPattern, EnginesAgreeWithReferenceModel) {
     return text;
   };
   for (int round = 0; round < 40; ++round) {
+    std::vector<std::string> few(8);
+    for (std::string& word : few) word = draw("abcab-A", 6);
     std::vector<std::string> words(below(401));
-    for (std::string& word : words) word = draw("abcab-A", 6);
+    for (std::string& word : words) word = round % 2 ? few[below(8)] : draw("abcab-A", 6);
     const WordIndex index = index_of(words);
     const lexfind_test::ReferenceModel model(words);
     for (int p = 0; p < 60; ++p) {
