@@ -29,10 +29,12 @@ ParsedPattern parse_pattern(const std::string& pattern) {
 
 namespace {
 
-// Costs are counted in reads of a 20-byte node or of a machine word of a bitset, which cost about
-// the same where they lie one after the other. A row of a length without bitsets is read from its
-// word, somewhere in the list: about as dear as this many of those.
-constexpr std::uint64_t ROW_READ = 16;
+// Costs are counted in reads of a machine word of a bitset, one after the other. The walk's step
+// over a node (its 20 bytes read, its edge tested, its child found and pushed) costs about as much
+// as this many of those; a row of a length without bitsets, read from its word somewhere in the
+// list, this many.
+constexpr std::uint64_t NODE_READ = 4;
+constexpr std::uint64_t ROW_READ = 64;
 
 // The most the walk reads before it collects. A letter before the first "%" picks one node; a
 // "%" turns the frontier into the children of all of it; a letter after a "%" reads every node of
@@ -55,8 +57,8 @@ std::uint64_t walk_reads(const WordIndex& index, const ParsedPattern& pattern) {
       widened = true;
       continue;
     }
-    ++reads;
     if (!widened) {
+      ++reads;  // one node, as a record of the position match is one
       const TrieNode& node = nodes[begin];
       const int x = letter_index(static_cast<unsigned char>(c));
       if (!(node.word_edges >> x & 1u)) return reads;
@@ -64,34 +66,41 @@ std::uint64_t walk_reads(const WordIndex& index, const ParsedPattern& pattern) {
       end = begin + 1;
       continue;
     }
-    reads += end - begin;
+    reads += NODE_READ * (end - begin);  // the step over every node of the frontier
     kept = end - begin;
     begin = nodes[begin].first_child;
     end = nodes[end].first_child;
   }
   if (pattern.trailing_star && !index.positions.lengths.empty()) {
     const std::uint64_t deepest = index.positions.lengths.back().length;
-    if (deepest > pattern.core.size()) reads += kept * (deepest - pattern.core.size());
+    if (deepest > pattern.core.size()) reads += NODE_READ * kept * (deepest - pattern.core.size());
   }
   return reads;
 }
 
 // Whether the position match reads less than `budget`: in each length it takes, every known
-// letter's record and the words of its bitset, or the rows of a length without bitsets. With a
-// trailing "*", over every length from the core's, from the totals the index keeps, so that a
-// choice between engines costs nothing a length.
+// letter's record and the words of its bitset, or the rows of a length without bitsets. A known
+// first letter holds one run of rows (rows are in key order), and the others' bitsets are read
+// only over its words. With a trailing "*", over every length from the core's, from the totals
+// the index keeps, so that a choice between engines costs nothing a length.
 bool positions_read_less(const WordIndex& index, const ParsedPattern& pattern, std::uint64_t budget) {
-  const std::uint64_t known =
-      static_cast<std::uint64_t>(pattern.core.size() - std::count(pattern.core.begin(), pattern.core.end(), '%'));
+  const std::string& core = pattern.core;
+  const std::uint64_t known = static_cast<std::uint64_t>(core.size() - std::count(core.begin(), core.end(), '%'));
   if (known == 0) return false;  // both copy the same rows: the walk finds them in whole runs
   const PositionIndex& positions = index.positions;
-  const auto rows = positions.from_length(pattern.core.size());
+  const auto rows = positions.from_length(core.size());
   if (rows == positions.lengths.end()) return true;  // no word that long
   if (pattern.trailing_star) {
     return known * rows->bit_words_from + ROW_READ * rows->unindexed_rows_from < budget;
   }
-  if (rows->length != pattern.core.size()) return true;
-  return (rows->has_bitsets() ? known * (1 + rows->bit_words()) : ROW_READ * rows->row_count) < budget;
+  if (rows->length != core.size()) return true;
+  if (!rows->has_bitsets()) return ROW_READ * rows->row_count < budget;
+  std::uint64_t words = rows->bit_words();
+  if (core[0] != '%') {
+    const LetterRows run = positions.held(*rows, 0, letter_index(static_cast<unsigned char>(core[0]))).rows;
+    words = run.count == 0 ? 0 : run.end_word - run.first_word;
+  }
+  return known * (1 + words) < budget;
 }
 
 }  // namespace
@@ -99,12 +108,13 @@ bool positions_read_less(const WordIndex& index, const ParsedPattern& pattern, s
 // The rule: the engine that reads less, counted as the most each may read; the walk where they
 // are even, and for a leading "*", which only it answers. Letters only before the first "%"
 // (`house`, `wor%%`, `un%%%%%%%%%`, `ab%%*`) cost the walk one node a letter and then whole runs,
-// nothing it need count: they take the walk. A letter after a "%" costs the walk every node of
-// that depth below the letters before (`%%a%%%e%` reads every node three and seven letters deep)
-// and the position match a few words of a bitset per known letter: those mostly take the position
-// match, but where the lengths the pattern takes have rows without bitsets, which the position
-// match reads one by one, and the walk's frontier is small (`%b*` over many short lengths), the
-// walk. A core longer than every word costs the walk a step per letter of the longest word.
+// less than the position match's record and bitset words a letter: they take the walk. A letter
+// after a "%" costs the walk every node of that depth below the letters before (`%%a%%%e%` steps
+// over every node two and six letters deep) and the position match a few words of a bitset a
+// known letter, fewer still where the first letter is known: those mostly take the position
+// match. The walk keeps those whose frontier is small beside the rows the position match would
+// read, as where their lengths have rows without bitsets, read one by one (`%b*` over many short
+// lengths). A core longer than every word costs either engine next to nothing.
 Engine choose_engine(const WordIndex& index, const ParsedPattern& pattern) {
   if (pattern.leading_star || index.trie.empty()) return Engine::TRIE_WALK;
   return positions_read_less(index, pattern, walk_reads(index, pattern)) ? Engine::POSITION_MATCH
