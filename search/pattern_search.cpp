@@ -83,10 +83,13 @@ std::uint64_t walk_reads(const WordIndex& index, const ParsedPattern& pattern) {
 // first letter holds one run of rows (rows are in key order), and the others' bitsets are read
 // only over its words. With a trailing "*", over every length from the core's, from the totals
 // the index keeps, so that a choice between engines costs nothing a length.
-bool positions_read_less(const WordIndex& index, const ParsedPattern& pattern, std::uint64_t budget) {
+bool positions_read_less(const WordIndex& index, const ParsedPattern& pattern, std::uint64_t known,
+                         std::uint64_t budget) {
+  // Both copy the same rows where no letter is known: the walk finds them in whole runs. And a
+  // walk that reads no more than a node a known letter reads no more than the position match's
+  // records alone, which are then not worth asking for.
+  if (known == 0 || budget <= known) return false;
   const std::string& core = pattern.core;
-  const std::uint64_t known = static_cast<std::uint64_t>(core.size() - std::count(core.begin(), core.end(), '%'));
-  if (known == 0) return false;  // both copy the same rows: the walk finds them in whole runs
   const PositionIndex& positions = index.positions;
   const auto rows = positions.from_length(core.size());
   if (rows == positions.lengths.end()) return true;  // no word that long
@@ -108,17 +111,22 @@ bool positions_read_less(const WordIndex& index, const ParsedPattern& pattern, s
 // The rule: the engine that reads less, counted as the most each may read; the walk where they
 // are even, and for a leading "*", which only it answers. Letters only before the first "%"
 // (`house`, `wor%%`, `un%%%%%%%%%`, `ab%%*`) cost the walk one node a letter and then whole runs,
-// less than the position match's record and bitset words a letter: they take the walk. A letter
+// less than the position match's record and bitset words a letter: they take the walk, unless a
+// trailing "*" would step its run through far more depths than the lengths hold bitset words
+// (a list of a few very long lines). A letter
 // after a "%" costs the walk every node of that depth below the letters before (`%%a%%%e%` steps
 // over every node two and six letters deep) and the position match a few words of a bitset a
 // known letter, fewer still where the first letter is known: those mostly take the position
 // match. The walk keeps those whose frontier is small beside the rows the position match would
 // read, as where their lengths have rows without bitsets, read one by one (`%b*` over many short
-// lengths). A core longer than every word costs either engine next to nothing.
+// lengths). A core longer than every word costs the walk a node a letter of the longest word at
+// most, and takes it.
 Engine choose_engine(const WordIndex& index, const ParsedPattern& pattern) {
   if (pattern.leading_star || index.trie.empty()) return Engine::TRIE_WALK;
-  return positions_read_less(index, pattern, walk_reads(index, pattern)) ? Engine::POSITION_MATCH
-                                                                          : Engine::TRIE_WALK;
+  const std::string& core = pattern.core;
+  const std::uint64_t known = static_cast<std::uint64_t>(core.size() - std::count(core.begin(), core.end(), '%'));
+  return positions_read_less(index, pattern, known, walk_reads(index, pattern)) ? Engine::POSITION_MATCH
+                                                                                 : Engine::TRIE_WALK;
 }
 
 std::vector<WordId> search_with(Engine engine, const WordIndex& index, const ParsedPattern& pattern,

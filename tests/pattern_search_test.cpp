@@ -106,9 +106,9 @@ TEST(SearchPattern, ChoosesTheEngineThatReadsLess) {
       {lengths, "%b*", Engine::TRIE_WALK},
       {lengths, "%a*", Engine::TRIE_WALK},
       {lengths, "%%%a", Engine::TRIE_WALK},
-      // Longer than every word: the walk stops at the deepest node, the match takes no length.
-      {random, "%%%%%%%%%%%%a", Engine::POSITION_MATCH},
-      {lengths, std::string(1000, 'a'), Engine::POSITION_MATCH},
+      // Longer than every word: the walk stops at the deepest node, a node a letter at most.
+      {random, "%%%%%%%%%%%%a", Engine::TRIE_WALK},
+      {lengths, std::string(1000, 'a'), Engine::TRIE_WALK},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(lexfind::choose_engine(c.index, lexfind::parse_pattern(c.pattern)), c.engine) << c.pattern;
