@@ -299,7 +299,20 @@ def main():
     out.append("")
     out.append("![Load and query times](benchmarks.png)")
     out.append("")
-    with open(os.path.join(args.docs, "benchmarks.md"), "w") as f:
+    # The sections other benchmarks write (Python, WebAssembly) stay as they are, after these.
+    path = os.path.join(args.docs, "benchmarks.md")
+    own = {line for line in out if line.startswith("## ")}
+    if os.path.exists(path):
+        with open(path) as f:
+            kept, keeping = [], False
+            for line in f.read().split("\n"):
+                if line.startswith("## "):
+                    keeping = line not in own
+                if keeping:
+                    kept.append(line)
+        if kept:
+            out += kept
+    with open(path, "w") as f:
         f.write("\n".join(out))
 
     # The chart: load per list, then query times per list (log scale).
