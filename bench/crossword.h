@@ -8,12 +8,17 @@
 // - LengthScan: the words grouped by the number of their letters, and a scan of the group of the
 //   pattern's length (of every length from it up, with a trailing "*") comparing letters;
 // - PositionBitsets: per length, one bitset per position and letter over that length's words,
-//   written the plain way: a copy of the first known letter's bitset, ANDed with the others', then
-//   its set bits read out.
-// Both collect pointers to the matching words and then read every one, as a host reads lexfind's.
+//   written the plain way: for every length taken, a fresh all-ones bitset ANDed with each known
+//   letter's, then its set bits read out;
+// - TightBitsets: the same bitsets as a careful author writes them: in one array, with each one's
+//   count of words, nothing allocated by a query, the known letter with the fewest words first, a
+//   machine word of it that is zero passing over the others', a letter no word holds ending the
+//   length at once.
+// Each collects pointers to the matching words, which a host then reads, as it reads lexfind's.
 // They answer patterns without a leading "*", the crossword kind.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -203,6 +208,106 @@ class PositionBitsets {
  private:
   const LengthGroups& groups_;
   std::vector<std::vector<std::vector<std::uint64_t>>> bits_;  // [length][position * 26 + letter]
+};
+
+
+class TightBitsets {
+ public:
+  explicit TightBitsets(const LengthGroups& groups) : groups_(groups) {
+    const auto& all = groups.groups();
+    lengths_.resize(all.size());
+    std::size_t total = 0;
+    for (std::size_t length = 0; length < all.size(); ++length) {
+      lengths_[length].words = (all[length].words.size() + 63) / 64;
+      lengths_[length].first = total;
+      total += length * 26;
+    }
+    sets_.resize(total);
+    std::size_t words = 0;
+    for (std::size_t length = 0; length < all.size(); ++length) {
+      for (std::size_t s = 0; s < length * 26; ++s) {
+        sets_[lengths_[length].first + s].at = words;
+        words += lengths_[length].words;
+      }
+    }
+    bits_.assign(words, 0);
+    for (std::size_t length = 0; length < all.size(); ++length) {
+      for (std::size_t w = 0; w < all[length].words.size(); ++w) {
+        for (std::size_t p = 0; p < length; ++p) {
+          Set& set = sets_[lengths_[length].first + p * 26 + (all[length].letters[w * length + p] - 'a')];
+          bits_[set.at + w / 64] |= std::uint64_t{1} << (w % 64);
+          ++set.count;
+        }
+      }
+    }
+    known_.reserve(all.size());  // the most letters a pattern can know
+  }
+
+  void find(const ScanPattern& p, std::vector<const char*>& found) const {
+    found.clear();
+    const std::size_t n = p.core.size();
+    const auto& all = groups_.groups();
+    for (std::size_t length = n; length < all.size(); ++length) {
+      find_length(p, length, all[length].words, found);
+      if (!p.trailing) break;
+    }
+  }
+
+  std::size_t bytes() const {
+    return bits_.size() * sizeof(std::uint64_t) + sets_.size() * sizeof(Set) +
+           lengths_.size() * sizeof(Length);
+  }
+
+ private:
+  struct Set {
+    std::size_t at = 0;     // into bits_
+    std::uint32_t count = 0;  // words holding the letter there
+  };
+  struct Length {
+    std::size_t first = 0;  // into sets_: position * 26 + letter
+    std::size_t words = 0;  // machine words a bitset
+  };
+
+  // A known letter of the query: its bitset and how many words it holds.
+  struct Known {
+    const std::uint64_t* bits;
+    std::uint32_t count;
+  };
+
+  void find_length(const ScanPattern& p, std::size_t length, const std::vector<const char*>& words,
+                   std::vector<const char*>& found) const {
+    if (words.empty()) return;
+    const Set* const sets = sets_.data() + lengths_[length].first;
+    known_.clear();
+    for (std::size_t k = 0; k < p.core.size(); ++k) {
+      if (p.core[k] == '%') continue;
+      const Set& set = sets[k * 26 + (p.core[k] - 'a')];
+      if (set.count == 0) return;
+      known_.push_back(Known{bits_.data() + set.at, set.count});
+    }
+    if (known_.empty()) {
+      found.insert(found.end(), words.begin(), words.end());
+      return;
+    }
+    std::sort(known_.begin(), known_.end(), [](const Known& a, const Known& b) { return a.count < b.count; });
+    // In locals, which the stores of push_back cannot be taken to change.
+    const Known* const known = known_.data();
+    const std::size_t known_count = known_.size();
+    const std::uint64_t* const leader = known[0].bits;
+    const char* const* const row = words.data();
+    const std::size_t machine_words = lengths_[length].words;
+    for (std::size_t i = 0; i < machine_words; ++i) {
+      std::uint64_t agree = leader[i];
+      for (std::size_t k = 1; agree != 0 && k < known_count; ++k) agree &= known[k].bits[i];
+      for (; agree != 0; agree &= agree - 1) found.push_back(row[i * 64 + static_cast<std::size_t>(__builtin_ctzll(agree))]);
+    }
+  }
+
+  const LengthGroups& groups_;
+  std::vector<Length> lengths_;
+  std::vector<Set> sets_;
+  std::vector<std::uint64_t> bits_;
+  mutable std::vector<Known> known_;  // a query's working space, kept: one query at a time
 };
 
 }  // namespace lexfind_bench

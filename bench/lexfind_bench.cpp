@@ -13,9 +13,11 @@
 //          matcher that collects pointers to the same words, and grep -E with the equivalent
 //          expression (whole process).
 //   crossword  a seeded workload of crossword patterns (bench/crossword.h) through lx_find,
-//          against a scan of the words of the pattern's length and per-length position bitsets,
-//          rounds taking turns; lexfind's word positions checked against the trie walk's for
-//          every pattern; and single crossword patterns the same way, warm.
+//          against a scan of the words of the pattern's length and per-length position bitsets
+//          written plainly and tightly, rounds taking turns, whole and the search alone; the
+//          workload's variants (letters kept, lengths of the words) against the bitsets; lexfind's
+//          word positions checked against the trie walk's for every pattern; and single crossword
+//          patterns the same way, warm.
 // The child mode `--peak lexfind|literal LIBRARY WORDLIST` prints one process's VmHWM.
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -237,9 +239,81 @@ int peak_mode(const std::string& which, const std::string& library, const std::s
 }
 
 const char* const SINGLE_PATTERNS[] = {"%%a%%%e%", "%r%%%s", "%%%%%%%%%%%%e", "%u%%%%%%%%n",
-                                       "s%%%%%%%%%%%", "%%a%*"};
+                                       "s%%%%%%%%%%%", "s%%%%%", "un%%%%%%%%%", "%%a%*"};
 
-// The crossword workload and the single crossword patterns, as JSON fields of the list.
+// What one workload took, per pattern, medians over rounds that take turns.
+struct WorkloadTimes {
+  std::size_t listed = 0;
+  std::size_t by_positions = 0;
+  double lexfind = 0, lexfind_search = 0, tight = 0, tight_search = 0, plain = 0, scan = 0;
+};
+
+// Runs `workload` through lexfind and the peers, `rounds` times each in turn, whole (the search
+// and reading every result) and the search alone (lx_find; the peers' search up to the pointers).
+// The length scan only where `with_scan`: it takes ten times the others' time.
+WorkloadTimes time_workload(const Library& lib, const lexfind::WordIndex& fast,
+                            const std::vector<std::string>& workload, const lexfind_bench::LengthScan& scan,
+                            const lexfind_bench::PositionBitsets& plain, const lexfind_bench::TightBitsets& tight,
+                            int rounds, bool with_scan, std::size_t& sink) {
+  std::vector<ScanPattern> parsed;
+  for (const std::string& pattern : workload) parsed.push_back(parse(pattern));
+  WorkloadTimes times;
+  for (const std::string& pattern : workload) {
+    lib.find(pattern.c_str());
+    times.listed += static_cast<std::size_t>(lib.get_result_count());
+    times.by_positions +=
+        lexfind::choose_engine(fast, lexfind::parse_pattern(pattern)) == lexfind::Engine::POSITION_MATCH;
+  }
+  enum Run { LEXFIND, LEXFIND_SEARCH, TIGHT, TIGHT_SEARCH, PLAIN, SCAN, RUNS };
+  const int runs = with_scan ? RUNS : SCAN;
+  std::vector<double> taken[RUNS];
+  std::vector<const char*> found;
+  for (int r = 0; r < rounds; ++r) {
+    for (int turn = 0; turn < runs; ++turn) {
+      const int which = (turn + r) % runs;
+      const Clock::time_point start = Clock::now();
+      for (std::size_t i = 0; i < workload.size(); ++i) {
+        switch (which) {
+          case LEXFIND: {
+            lib.find(workload[i].c_str());
+            const std::size_t count = static_cast<std::size_t>(lib.get_result_count());
+            for (std::size_t k = 0; k < count; ++k) sink += std::strlen(lib.get_result(static_cast<double>(k)));
+            break;
+          }
+          case LEXFIND_SEARCH:
+            lib.find(workload[i].c_str());
+            break;
+          case TIGHT:
+            tight.find(parsed[i], found);
+            sink += lexfind_bench::read_all(found);
+            break;
+          case TIGHT_SEARCH:
+            tight.find(parsed[i], found);
+            sink += found.size();
+            break;
+          case PLAIN:
+            plain.find(parsed[i], found);
+            sink += lexfind_bench::read_all(found);
+            break;
+          default:
+            scan.find(parsed[i], found);
+            sink += lexfind_bench::read_all(found);
+        }
+      }
+      taken[which].push_back(seconds_since(start) / static_cast<double>(workload.size()));
+    }
+  }
+  times.lexfind = median(taken[LEXFIND]);
+  times.lexfind_search = median(taken[LEXFIND_SEARCH]);
+  times.tight = median(taken[TIGHT]);
+  times.tight_search = median(taken[TIGHT_SEARCH]);
+  times.plain = median(taken[PLAIN]);
+  times.scan = with_scan ? median(taken[SCAN]) : 0;
+  return times;
+}
+
+// The crossword workload, its variants and the single crossword patterns, as JSON fields of the
+// list.
 void crossword_section(const Library& lib, const lexfind::WordIndex& fast,
                        const std::vector<std::string>& words, int rounds, int single_reps) {
   const lexfind_bench::WorkloadSettings settings;
@@ -247,65 +321,79 @@ void crossword_section(const Library& lib, const lexfind::WordIndex& fast,
   const lexfind_bench::LengthGroups groups(words);
   const lexfind_bench::LengthScan scan(groups);
   const lexfind_bench::PositionBitsets bitsets(groups);
-  std::vector<ScanPattern> parsed;
-  for (const std::string& pattern : workload) parsed.push_back(parse(pattern));
+  const lexfind_bench::TightBitsets tight(groups);
 
   // The same words as the walk, in the same order, for every pattern; the same count as the peers.
-  std::size_t identical = 0, same_count = 0, by_positions = 0, listed = 0;
+  std::size_t identical = 0, same_count = 0;
   std::vector<const char*> found;
   for (std::size_t i = 0; i < workload.size(); ++i) {
     const lexfind::ParsedPattern pattern = lexfind::parse_pattern(workload[i]);
     const std::vector<lexfind::WordId> chosen = lexfind::search_pattern(fast, workload[i]);
     if (chosen == lexfind::walk_trie(fast, pattern, {})) ++identical;
-    if (lexfind::choose_engine(pattern) == lexfind::Engine::POSITION_MATCH) ++by_positions;
     lib.find(workload[i].c_str());
     const std::size_t count = static_cast<std::size_t>(lib.get_result_count());
+    const ScanPattern peer_pattern = parse(workload[i]);
     std::size_t agreeing = count == chosen.size();
-    scan.find(parsed[i], found);
+    scan.find(peer_pattern, found);
     agreeing += found.size() == count;
-    bitsets.find(parsed[i], found);
+    bitsets.find(peer_pattern, found);
     agreeing += found.size() == count;
-    same_count += agreeing == 3;
-    listed += count;
+    tight.find(peer_pattern, found);
+    agreeing += found.size() == count;
+    same_count += agreeing == 4;
   }
 
-  // Whole rounds, each engine in turn, the order turning: time per pattern.
-  std::vector<double> lexfind_times, scan_times, bitset_times;
   std::size_t sink = 0;
-  for (int r = 0; r < rounds; ++r) {
-    for (int turn = 0; turn < 3; ++turn) {
-      const int which = (turn + r) % 3;
-      const Clock::time_point start = Clock::now();
-      for (std::size_t i = 0; i < workload.size(); ++i) {
-        if (which == 0) {
-          lib.find(workload[i].c_str());
-          const std::size_t count = static_cast<std::size_t>(lib.get_result_count());
-          for (std::size_t k = 0; k < count; ++k) sink += std::strlen(lib.get_result(static_cast<double>(k)));
-        } else {
-          (which == 1 ? static_cast<void>(scan.find(parsed[i], found)) : bitsets.find(parsed[i], found));
-          sink += lexfind_bench::read_all(found);
-        }
-      }
-      const double per_pattern = seconds_since(start) / static_cast<double>(workload.size());
-      (which == 0 ? lexfind_times : which == 1 ? scan_times : bitset_times).push_back(per_pattern);
-    }
-  }
+  const WorkloadTimes main_times = time_workload(lib, fast, workload, scan, bitsets, tight, rounds, true, sink);
   std::fprintf(stderr,
-               "   crossword: %zu patterns (%zu by position), %zu listed; per pattern lexfind %.2f us, "
-               "bitsets %.2f us, length scan %.2f us; same as the walk %zu, same count %zu (%zu)\n",
-               workload.size(), by_positions, listed, median(lexfind_times) * 1e6,
-               median(bitset_times) * 1e6, median(scan_times) * 1e6, identical, same_count, sink % 10);
+               "   crossword: %zu patterns (%zu by position), %zu listed; per pattern lexfind %.2f us "
+               "(search %.2f), tight bitsets %.2f us (search %.2f), plain bitsets %.2f us, length scan "
+               "%.2f us; same as the walk %zu, same count %zu (%zu)\n",
+               workload.size(), main_times.by_positions, main_times.listed, main_times.lexfind * 1e6,
+               main_times.lexfind_search * 1e6, main_times.tight * 1e6, main_times.tight_search * 1e6,
+               main_times.plain * 1e6, main_times.scan * 1e6, identical, same_count, sink % 10);
   std::printf("     \"crossword\": {\"patterns\": %zu, \"by_positions\": %zu, \"listed\": %zu, "
               "\"seed\": %u, \"shortest\": %zu, \"longest\": %zu, \"kept\": %.4f, \"rounds\": %d, "
               "\"identical_to_walk\": %zu, \"same_count\": %zu, \"lexfind_s\": %.9f, "
-              "\"bitsets_s\": %.9f, \"scan_s\": %.9f, \"bitset_bytes\": %zu, "
+              "\"lexfind_search_s\": %.9f, \"tight_s\": %.9f, \"tight_search_s\": %.9f, "
+              "\"bitsets_s\": %.9f, \"scan_s\": %.9f, \"bitset_bytes\": %zu, \"tight_bytes\": %zu, "
               "\"index_bytes\": %zu},\n",
-              workload.size(), by_positions, listed, settings.seed, settings.shortest,
-              settings.longest, settings.kept, rounds, identical, same_count,
-              median(lexfind_times), median(bitset_times), median(scan_times), bitsets.bytes(),
+              workload.size(), main_times.by_positions, main_times.listed, settings.seed, settings.shortest,
+              settings.longest, settings.kept, rounds, identical, same_count, main_times.lexfind,
+              main_times.lexfind_search, main_times.tight, main_times.tight_search, main_times.plain,
+              main_times.scan, bitsets.bytes(), tight.bytes(),
               fast.positions.bits.size() * sizeof(lexfind::Bits) +
                   fast.positions.letters.size() * sizeof(lexfind::LetterRows) +
+                  fast.positions.positions.size() * sizeof(lexfind::PositionLetters) +
                   fast.positions.lengths.size() * sizeof(lexfind::LengthRows));
+
+  // The workload's variants: fewer or more letters kept, shorter or longer words.
+  const struct {
+    double kept;
+    std::size_t shortest, longest;
+  } variants[] = {{0.2, 4, 14}, {0.5, 4, 14}, {1.0 / 3.0, 2, 7}, {1.0 / 3.0, 10, 20}};
+  std::printf("     \"variants\": [\n");
+  const std::size_t variant_count = sizeof(variants) / sizeof(variants[0]);
+  for (std::size_t v = 0; v < variant_count; ++v) {
+    lexfind_bench::WorkloadSettings varied = settings;
+    varied.kept = variants[v].kept;
+    varied.shortest = variants[v].shortest;
+    varied.longest = variants[v].longest;
+    const std::vector<std::string> patterns = lexfind_bench::crossword_workload(words, varied);
+    const WorkloadTimes t = time_workload(lib, fast, patterns, scan, bitsets, tight, rounds, false, sink);
+    std::fprintf(stderr,
+                 "   variant kept %.2f, %zu-%zu letters: %zu listed; lexfind %.2f us (search %.2f), "
+                 "tight bitsets %.2f us (search %.2f), plain bitsets %.2f us\n",
+                 varied.kept, varied.shortest, varied.longest, t.listed, t.lexfind * 1e6,
+                 t.lexfind_search * 1e6, t.tight * 1e6, t.tight_search * 1e6, t.plain * 1e6);
+    std::printf("       {\"kept\": %.4f, \"shortest\": %zu, \"longest\": %zu, \"patterns\": %zu, "
+                "\"by_positions\": %zu, \"listed\": %zu, \"lexfind_s\": %.9f, \"lexfind_search_s\": %.9f, "
+                "\"tight_s\": %.9f, \"tight_search_s\": %.9f, \"bitsets_s\": %.9f}%s\n",
+                varied.kept, varied.shortest, varied.longest, patterns.size(), t.by_positions, t.listed,
+                t.lexfind, t.lexfind_search, t.tight, t.tight_search, t.plain,
+                v + 1 < variant_count ? "," : "");
+  }
+  std::printf("     ],\n");
 
   // Single patterns, warm: each engine runs the pattern twice in its turn, the second timed.
   std::printf("     \"single\": [\n");
@@ -313,11 +401,12 @@ void crossword_section(const Library& lib, const lexfind::WordIndex& fast,
   for (std::size_t q = 0; q < single_count; ++q) {
     const std::string pattern = SINGLE_PATTERNS[q];
     const ScanPattern peer_pattern = parse(pattern);
-    // Whole (search and reading every result) and the search alone, for each engine.
-    std::vector<double> times[3], search_times[3];
+    // Whole (search and reading every result) and the search alone: lexfind, the plain bitsets,
+    // the length scan, the tight bitsets.
+    std::vector<double> times[4], search_times[4];
     std::size_t results = 0;
     for (int r = 0; r < single_reps; ++r) {
-      for (int which = 0; which < 3; ++which) {
+      for (int which = 0; which < 4; ++which) {
         for (int twice = 0; twice < 2; ++twice) {
           const Clock::time_point start = Clock::now();
           Clock::time_point searched;
@@ -327,7 +416,9 @@ void crossword_section(const Library& lib, const lexfind::WordIndex& fast,
             results = static_cast<std::size_t>(lib.get_result_count());
             for (std::size_t k = 0; k < results; ++k) sink += std::strlen(lib.get_result(static_cast<double>(k)));
           } else {
-            (which == 1 ? bitsets.find(peer_pattern, found) : scan.find(peer_pattern, found));
+            if (which == 1) bitsets.find(peer_pattern, found);
+            if (which == 2) scan.find(peer_pattern, found);
+            if (which == 3) tight.find(peer_pattern, found);
             searched = Clock::now();
             sink += lexfind_bench::read_all(found);
           }
@@ -341,17 +432,17 @@ void crossword_section(const Library& lib, const lexfind::WordIndex& fast,
     const bool same = lexfind::search_pattern(fast, pattern) ==
                       lexfind::walk_trie(fast, lexfind::parse_pattern(pattern), {});
     std::fprintf(stderr,
-                 "   %-14s %6zu results  lexfind %8.2f us (lx_find %.2f)  bitsets %8.2f us (search %.2f)  "
-                 "length scan %8.2f us%s\n",
+                 "   %-14s %6zu results  lexfind %8.2f us (lx_find %.2f)  tight %8.2f us (search %.2f)  "
+                 "plain %8.2f us  length scan %8.2f us%s\n",
                  pattern.c_str(), results, median(times[0]) * 1e6, median(search_times[0]) * 1e6,
-                 median(times[1]) * 1e6, median(search_times[1]) * 1e6, median(times[2]) * 1e6,
-                 same ? "" : "  DIFFERENT FROM THE WALK");
+                 median(times[3]) * 1e6, median(search_times[3]) * 1e6, median(times[1]) * 1e6,
+                 median(times[2]) * 1e6, same ? "" : "  DIFFERENT FROM THE WALK");
     std::printf("       {\"pattern\": \"%s\", \"results\": %zu, \"lexfind_s\": %.9f, "
-                "\"bitsets_s\": %.9f, \"scan_s\": %.9f, \"lexfind_search_s\": %.9f, "
-                "\"bitsets_search_s\": %.9f, \"same_walk\": %s}%s\n",
+                "\"bitsets_s\": %.9f, \"scan_s\": %.9f, \"tight_s\": %.9f, \"lexfind_search_s\": %.9f, "
+                "\"bitsets_search_s\": %.9f, \"tight_search_s\": %.9f, \"same_walk\": %s}%s\n",
                 pattern.c_str(), results, median(times[0]), median(times[1]), median(times[2]),
-                median(search_times[0]), median(search_times[1]), same ? "true" : "false",
-                q + 1 < single_count ? "," : "");
+                median(times[3]), median(search_times[0]), median(search_times[1]),
+                median(search_times[3]), same ? "true" : "false", q + 1 < single_count ? "," : "");
   }
   std::printf("     ],\n");
 }

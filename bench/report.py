@@ -16,10 +16,14 @@ LOAD_TARGET = 0.13   # a load in a fresh process: at most this share of the lite
 PEAK_TARGET = 0.27   # its peak memory: at most this share of the literal build's
 BASELINE_SLOWDOWN = 1.10  # no pattern slower than the baseline by more than this
 CROSSWORD_SCAN_SHARE = 0.2  # the crossword workload: at most this share of the length scan's time
+CROSSWORD_PEER_SHARE = 1.0  # ... and of the tight bitsets', end to end, on the two larger lists
+SEARCH_PEER_SHARE = 0.5     # its search alone: at most this share of the tight bitsets' search
+READING_PEER_SHARE = 1.2    # reading a result: at most this many times the tight bitsets' cost
+PEER_LISTS = ("wamerican-huge", "wamerican-insane")  # the lists the peer targets hold on
 EXACT_SHARE = 0.01   # a pattern without "*" that lists less than this share of the list ...
 EXACT_SPEEDUP = 200  # ... at least this many times faster than the scan
 PREFIX_SPEEDUP = 15  # inter*: at least this many times faster than the scan
-EVERY_SLOWDOWN = 2.5  # "*": at most this many times the scan's time
+EVERY_SLOWDOWN = 1.0  # "*": at most this many times the scan's time
 
 
 def fmt_time(seconds):
@@ -81,8 +85,8 @@ def main():
     out.append("")
     out.append(f"- Command: `{args.command}`")
     out.append(f"- Commit: {args.commit}")
-    out.append(f"- Baseline: lexfind at commit {args.baseline} (the trie walk alone, before the "
-               "position index), built by the same script")
+    out.append(f"- Baseline: lexfind at commit {args.baseline} (the position index as it first "
+               "landed), built by the same script")
     out.append(f"- Machine: {args.machine}; transparent huge pages: `{args.thp}`")
     out.append(f"- Compiler: {args.compiler}, CMake Release build (-O3)")
     out.append(f"- grep: {args.grep}, run with LC_ALL=C")
@@ -155,58 +159,103 @@ def main():
                f"{c0['patterns']:,} patterns drawn (seed {c0['seed']}) from the list's own words "
                f"of lowercase letters only, of {c0['shortest']} to {c0['longest']} letters, each "
                f"letter kept with probability {c0['kept']:.2f} and otherwise `%` (one letter at "
-               "least kept); `bench/crossword.h` makes it. Each engine runs the whole workload and "
-               "reads every result (`strlen`), in rounds that take turns; the figure is the "
-               "median round's time divided by the number of patterns. The peers, written as a "
-               "host would: a scan of the words of the pattern's length (grouped by length "
-               "beforehand, letters compared), and per-length position bitsets written the plain "
-               "way (one bitset per length, position and letter; a copy of the first known "
-               "letter's, ANDed with the others', its bits read out). `same as the walk`: for "
-               "how many patterns lexfind's word positions equal the trie walk's, in order "
-               "(`search_pattern` against `walk_trie`, linked in), and `same count`: for how many "
-               "the library, the scan and the bitsets list as many words. Targets: lexfind at "
-               "most the bitsets' time and at most "
-               f"{CROSSWORD_SCAN_SHARE}x the scan's.")
+               "least kept); `bench/crossword.h` makes it. Each engine runs the whole workload, "
+               "whole (the search, then reading every result with `strlen`) and the search alone "
+               "(`lx_find`; a peer's search up to its array of pointers), in rounds that take "
+               "turns; the figure is the median round's time divided by the number of patterns. "
+               "The peers, written as a host would: per-length position bitsets as a careful "
+               "author writes them (`tight`: one array, nothing allocated by a query, the known "
+               "letter with the fewest words first, its zero machine words passing over the "
+               "others', results as pointers); the same bitsets written the plain way (`plain`: "
+               "a fresh all-ones bitset for every length taken, ANDed with each known letter's); "
+               "and a scan of the words of the pattern's length (grouped by length beforehand, "
+               "letters compared). `reading a result`: the whole time less the search's, a "
+               "result: lexfind's results are read through one `lx_get_result` call each, the "
+               "peer's from its own array; as the difference of two medians it moves the most "
+               "from run to run where the machine is shared. `by position`: patterns the position match answers "
+               "(the others take the walk). `same as the walk`: for how many patterns lexfind's "
+               "word positions equal the trie walk's, in order (`search_pattern` against "
+               "`walk_trie`, linked in), and `same count`: for how many the library and the "
+               "three peers list as many words. Targets (on "
+               f"{' and '.join(PEER_LISTS)}): lexfind at most {CROSSWORD_PEER_SHARE}x the tight "
+               f"bitsets' time, its search at most {SEARCH_PEER_SHARE}x theirs, reading a "
+               f"result at most {READING_PEER_SHARE}x their cost; on every list at most "
+               f"{CROSSWORD_SCAN_SHARE}x the scan's time.")
     out.append("")
-    out.append("| Word list | patterns | by position | results | lexfind | position bitsets | "
-               "length scan | against the bitsets | against the scan | met | same as the walk "
-               "| same count | position index | peer's bitsets |")
-    out.append("|---|---:|---:|---:|---:|---:|---:|---:|---:|---|---:|---:|---:|---:|")
+    out.append("| Word list | patterns | by position | results | lexfind | tight bitsets | "
+               "against them | search alone: lexfind | tight | against them | reading a result: "
+               "lexfind | tight | against them | plain bitsets | length scan | against the scan "
+               "| met | same as the walk | same count | position index | tight bitsets' size |")
+    out.append("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+               "---|---:|---:|---:|---:|")
+
+    def reading(times, listed, patterns):
+        """Seconds a result, reading: (whole - search) over the results."""
+        return max(times[0] - times[1], 0) * patterns / listed if listed else 0
+
     for l in lists:
         c = l["crossword"]
-        ok = c["lexfind_s"] <= c["bitsets_s"] and c["lexfind_s"] <= CROSSWORD_SCAN_SHARE * c["scan_s"]
+        read_lx = reading((c["lexfind_s"], c["lexfind_search_s"]), c["listed"], c["patterns"])
+        read_tight = reading((c["tight_s"], c["tight_search_s"]), c["listed"], c["patterns"])
+        ok = c["lexfind_s"] <= CROSSWORD_SCAN_SHARE * c["scan_s"]
+        if l["name"] in PEER_LISTS:
+            ok = ok and c["lexfind_s"] <= CROSSWORD_PEER_SHARE * c["tight_s"] and \
+                c["lexfind_search_s"] <= SEARCH_PEER_SHARE * c["tight_search_s"] and \
+                read_lx <= READING_PEER_SHARE * read_tight
         out.append(
             f"| {l['name']} | {c['patterns']:,} | {c['by_positions']:,} | {c['listed']:,} | "
-            f"{fmt_time(c['lexfind_s'])} | {fmt_time(c['bitsets_s'])} | {fmt_time(c['scan_s'])} | "
-            f"{against(c['lexfind_s'], c['bitsets_s'])} | {against(c['lexfind_s'], c['scan_s'])} | "
+            f"{fmt_time(c['lexfind_s'])} | {fmt_time(c['tight_s'])} | "
+            f"{c['lexfind_s'] / c['tight_s']:.2f}x | {fmt_time(c['lexfind_search_s'])} | "
+            f"{fmt_time(c['tight_search_s'])} | {c['lexfind_search_s'] / c['tight_search_s']:.2f}x | "
+            f"{read_lx * 1e9:.1f} ns | {read_tight * 1e9:.1f} ns | "
+            f"{read_lx / read_tight if read_tight else 0:.2f}x | {fmt_time(c['bitsets_s'])} | "
+            f"{fmt_time(c['scan_s'])} | {against(c['lexfind_s'], c['scan_s'])} | "
             f"{'✓' if ok else '✗'} | {c['identical_to_walk']:,} | {c['same_count']:,} | "
-            f"{mib(c['index_bytes'] / 1024):.1f} MiB | {mib(c['bitset_bytes'] / 1024):.1f} MiB |")
+            f"{mib(c['index_bytes'] / 1024):.1f} MiB | {mib(c['tight_bytes'] / 1024):.1f} MiB |")
+    out.append("")
+    out.append("The workload's variants, fewer or more letters kept and shorter or longer words "
+               "(the same seed and number of patterns), against the tight bitsets. Target on "
+               f"{' and '.join(PEER_LISTS)}: lexfind at most {CROSSWORD_PEER_SHARE}x their time "
+               "end to end in every variant.")
+    out.append("")
+    out.append("| Word list | letters kept | word lengths | by position | results | lexfind | "
+               "tight bitsets | against them | met | search alone: lexfind | tight | against "
+               "them | plain bitsets |")
+    out.append("|---|---:|---|---:|---:|---:|---:|---:|---|---:|---:|---:|---:|")
+    for l in lists:
+        for v in l.get("variants", []):
+            ratio = v["lexfind_s"] / v["tight_s"]
+            met = ("✓" if ratio <= CROSSWORD_PEER_SHARE else "✗") if l["name"] in PEER_LISTS else "–"
+            out.append(
+                f"| {l['name']} | {v['kept']:.2f} | {v['shortest']}–{v['longest']} | "
+                f"{v['by_positions']:,} | {v['listed']:,} | {fmt_time(v['lexfind_s'])} | "
+                f"{fmt_time(v['tight_s'])} | {ratio:.2f}x | {met} | "
+                f"{fmt_time(v['lexfind_search_s'])} | {fmt_time(v['tight_search_s'])} | "
+                f"{v['lexfind_search_s'] / v['tight_search_s']:.2f}x | {fmt_time(v['bitsets_s'])} |")
     out.append("")
     out.append("Single crossword patterns, warm caches (each engine runs the pattern twice in its "
-               "turn, the second run timed). Target: lexfind at most the bitsets' time where the "
-               f"pattern lists under {EXACT_SHARE:.0%} of the list. `search alone`: `lx_find` "
-               "against the bitsets' search up to the pointers, without reading the results: a "
-               "host reads lexfind's results through one call of `lx_get_result` each, the peer "
-               "from its own array of pointers, and that call costs about as much again as the "
-               "`strlen` of a short word.")
+               "turn, the second run timed), against the tight bitsets; `search alone`: "
+               "`lx_find` against their search up to the pointers, without reading the results. "
+               "Target: lexfind at most their time where the pattern lists under "
+               f"{EXACT_SHARE:.0%} of the list.")
     for l in lists:
         out.append("")
         out.append(f"### {l['name']}")
         out.append("")
-        out.append("| Pattern | Results | lexfind | position bitsets | length scan | against "
-                   "the bitsets | target | met | search alone: lx_find | the bitsets' search | "
-                   "same as the walk |")
-        out.append("|---|---:|---:|---:|---:|---:|---|---|---:|---:|---|")
+        out.append("| Pattern | Results | lexfind | tight bitsets | against them | target | met | "
+                   "search alone: lx_find | tight | plain bitsets | length scan | same as the "
+                   "walk |")
+        out.append("|---|---:|---:|---:|---:|---|---|---:|---:|---:|---:|---|")
         for q in l["single"]:
             rare = q["results"] < EXACT_SHARE * l["words"]
-            ok = q["lexfind_s"] <= q["bitsets_s"]
+            ok = q["lexfind_s"] <= q["tight_s"]
             out.append(
                 f"| `{q['pattern']}` | {q['results']:,} | {fmt_time(q['lexfind_s'])} | "
-                f"{fmt_time(q['bitsets_s'])} | {fmt_time(q['scan_s'])} | "
-                f"{against(q['lexfind_s'], q['bitsets_s'])} | "
-                f"{'≤ the bitsets' if rare else '(lists 1% or more)'} | "
+                f"{fmt_time(q['tight_s'])} | {against(q['lexfind_s'], q['tight_s'])} | "
+                f"{'≤ the tight bitsets' if rare else '(lists 1% or more)'} | "
                 f"{('✓' if ok else '✗') if rare else '–'} | {fmt_time(q['lexfind_search_s'])} | "
-                f"{fmt_time(q['bitsets_search_s'])} | {'yes' if q['same_walk'] else 'NO'} |")
+                f"{fmt_time(q['tight_search_s'])} | {fmt_time(q['bitsets_s'])} | "
+                f"{fmt_time(q['scan_s'])} | {'yes' if q['same_walk'] else 'NO'} |")
     out.append("")
     out.append("## Queries")
     out.append("")
@@ -250,7 +299,20 @@ def main():
     out.append("")
     out.append("![Load and query times](benchmarks.png)")
     out.append("")
-    with open(os.path.join(args.docs, "benchmarks.md"), "w") as f:
+    # The sections other benchmarks write (Python, WebAssembly) stay as they are, after these.
+    path = os.path.join(args.docs, "benchmarks.md")
+    own = {line for line in out if line.startswith("## ")}
+    if os.path.exists(path):
+        with open(path) as f:
+            kept, keeping = [], False
+            for line in f.read().split("\n"):
+                if line.startswith("## "):
+                    keeping = line not in own
+                if keeping:
+                    kept.append(line)
+        if kept:
+            out += kept
+    with open(path, "w") as f:
         f.write("\n".join(out))
 
     # The chart: load per list, then query times per list (log scale).

@@ -1,7 +1,10 @@
 // build_position_index: the depths of the level-order trie are walked once to find each length's
-// rows (a depth's nodes are a run, and the children of that run the next depth's run); then the
-// bitsets are laid out, zeroed, and filled row after row from the words' letters. A letter absent
-// from a position keeps an empty range of words.
+// rows (a depth's nodes are a run, and the children of that run the next depth's run). Then two
+// passes over the rows of each length with rows enough: the first finds which letters each
+// position holds, which sizes the length's records and bitsets and decides whether it is indexed
+// at all; the second, once every array is laid out and zeroed, fills them. The first pass reads
+// the words a second time rather than count into a table of 26 slots a position, which a length
+// of a few long words could not afford.
 #include "index/position_index.h"
 
 #include <algorithm>
@@ -41,61 +44,121 @@ std::vector<LengthRows>::const_iterator PositionIndex::from_length(std::uint64_t
                           [](const LengthRows& rows, std::uint64_t wanted) { return rows.length < wanted; });
 }
 
+namespace {
+
+// Calls visit(position, letter) for each letter of the whole-word key of `word`.
+template <class Visit>
+void for_each_letter(const WordText& words, WordId word, Visit visit) {
+  const char* const text = words.c_str(word);
+  const std::size_t length = words.length(word);
+  std::uint32_t position = 0;
+  for (std::size_t k = 0; k < length; ++k) {
+    const unsigned char byte = static_cast<unsigned char>(text[k]);
+    if (is_letter(byte)) visit(position++, letter_index(byte));
+  }
+}
+
+// Calls visit(row, word) for each row of `rows`, asking for the words ahead.
+template <class Visit>
+void for_each_row(const WordText& words, const SuffixTrie& trie, const LengthRows& rows, Visit visit) {
+  const WordId* const row_words = trie.word_entries.data() + rows.first_row;
+  for (std::uint32_t r = 0; r < rows.row_count; ++r) {
+    if (r + AHEAD < rows.row_count) prefetch(words.c_str(row_words[r + AHEAD]));
+    visit(r, row_words[r]);
+  }
+}
+
+// Records and bitsets of the letters that share a position with others; one alone has none.
+std::uint32_t letters_with_slots(std::uint32_t present) {
+  const int held = count_bits(present);
+  return held > 1 ? static_cast<std::uint32_t>(held) : 0;
+}
+
+}  // namespace
+
 PositionIndex build_position_index(const WordText& words, const SuffixTrie& trie,
                                    LoadAllowance& allowance) {
   PositionIndex index;
   if (trie.empty()) return index;
 
   std::uint64_t length_count = 0;
-  for_each_depth(trie, [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
-    if (end > first) ++length_count;
-  });
-  reserve_charged(index.lengths, length_count, allowance);
-  std::uint64_t bit_words = 0;
-  std::uint64_t letter_slots = 0;
+  std::uint64_t candidate_positions = 0;
   for_each_depth(trie, [&](std::uint32_t depth, std::uint32_t first, std::uint32_t end) {
     if (end == first) return;
-    LengthRows rows{depth, first, end - first, NO_BITSETS, 0};
-    if (rows.row_count >= BITSET_MIN_ROWS) {
-      const std::uint64_t slots = std::uint64_t{depth} * LETTER_COUNT;
-      rows.first_bits = bit_words;
-      rows.first_letter = letter_slots;
-      bit_words += slots * rows.bit_words();
-      letter_slots += slots;
-    }
-    index.lengths.push_back(rows);
+    ++length_count;
+    if (end - first >= BITSET_MIN_ROWS) candidate_positions += depth;
   });
-  reserve_charged(index.bits, bit_words, allowance);
-  reserve_charged(index.letters, letter_slots, allowance);
-  index.bits.resize(static_cast<std::size_t>(bit_words));
-  index.letters.resize(static_cast<std::size_t>(letter_slots), LetterRows{0, UINT32_MAX, 0});
+  reserve_charged(index.lengths, length_count, allowance);
+  for_each_depth(trie, [&](std::uint32_t depth, std::uint32_t first, std::uint32_t end) {
+    if (end > first) index.lengths.push_back(LengthRows{depth, first, end - first, NO_BITSETS, 0, 0, 0, 0});
+  });
 
-  const WordId* const entries = trie.word_entries.data();
+  // The letters each position holds, and from them what each length would cost.
+  reserve_charged(index.positions, candidate_positions, allowance);
+  std::uint64_t slots = 0;
+  std::uint64_t bit_words = 0;
+  for (LengthRows& rows : index.lengths) {
+    if (rows.row_count < BITSET_MIN_ROWS) continue;
+    const std::size_t first_position = index.positions.size();
+    index.positions.resize(first_position + rows.length, PositionLetters{0, 0});
+    PositionLetters* const at = index.positions.data() + first_position;
+    for_each_row(words, trie, rows, [&](std::uint32_t, WordId word) {
+      for_each_letter(words, word, [at](std::uint32_t p, int x) { at[p].present |= std::uint32_t{1} << x; });
+    });
+    std::uint64_t length_slots = 0;
+    for (std::uint32_t p = 0; p < rows.length; ++p) {
+      at[p].first_slot = static_cast<std::uint32_t>(slots + length_slots);
+      length_slots += letters_with_slots(at[p].present);
+    }
+    const std::uint64_t bytes = std::uint64_t{rows.length} * sizeof(PositionLetters) +
+                                length_slots * (sizeof(LetterRows) + rows.bit_words() * sizeof(Bits));
+    if (bytes > MOST_BYTES_PER_LETTER * rows.row_count * rows.length) {
+      index.positions.resize(first_position);
+      continue;
+    }
+    rows.first_position = static_cast<std::uint32_t>(first_position);
+    rows.first_slot = static_cast<std::uint32_t>(slots);
+    rows.first_bits = bit_words;
+    slots += length_slots;
+    bit_words += length_slots * rows.bit_words();
+  }
+
+  reserve_charged(index.letters, slots, allowance);
+  reserve_charged(index.bits, bit_words, allowance);
+  index.letters.resize(static_cast<std::size_t>(slots), LetterRows{0, UINT32_MAX, 0});
+  index.bits.resize(static_cast<std::size_t>(bit_words));
   for (const LengthRows& rows : index.lengths) {
     if (!rows.has_bitsets()) continue;
-    const WordId* const row_words = entries + rows.first_row;
+    const PositionLetters* const at = index.positions.data() + rows.first_position;
     const std::uint64_t stride = rows.bit_words();
     Bits* const bits = index.bits.data() + rows.first_bits;
-    LetterRows* const letters = index.letters.data() + rows.first_letter;
-    for (std::uint32_t r = 0; r < rows.row_count; ++r) {
-      if (r + AHEAD < rows.row_count) prefetch(words.c_str(row_words[r + AHEAD]));
+    for_each_row(words, trie, rows, [&](std::uint32_t r, WordId word) {
       const Bits bit = Bits{1} << (r % BITS_PER_WORD);
       const std::uint32_t word_of_row = r / BITS_PER_WORD;
-      const char* text = words.c_str(row_words[r]);
-      const std::size_t length = words.length(row_words[r]);
-      std::uint64_t slot = 0;  // position * 26 + letter
-      for (std::size_t k = 0; k < length; ++k) {
-        const unsigned char byte = static_cast<unsigned char>(text[k]);
-        if (!is_letter(byte)) continue;
-        const std::uint64_t at = slot + static_cast<std::uint64_t>(letter_index(byte));
-        bits[at * stride + word_of_row] |= bit;
-        LetterRows& held = letters[at];
+      for_each_letter(words, word, [&](std::uint32_t p, int x) {
+        const std::uint32_t present = at[p].present;
+        if (letters_with_slots(present) == 0) return;
+        const std::uint32_t slot = at[p].first_slot + static_cast<std::uint32_t>(count_bits(present & letters_below(x)));
+        bits[(slot - rows.first_slot) * stride + word_of_row] |= bit;
+        LetterRows& held = index.letters[slot];
         ++held.count;
         held.first_word = std::min(held.first_word, word_of_row);
         held.end_word = word_of_row + 1;  // rows come in order
-        slot += LETTER_COUNT;
-      }
+      });
+    });
+  }
+
+  // Totals over each length and every longer one, from the longest.
+  std::uint64_t indexed_words = 0;
+  std::uint64_t unindexed_rows = 0;
+  for (auto rows = index.lengths.rbegin(); rows != index.lengths.rend(); ++rows) {
+    if (rows->has_bitsets()) {
+      indexed_words += 1 + rows->bit_words();
+    } else {
+      unindexed_rows += rows->row_count;
     }
+    rows->bit_words_from = indexed_words;
+    rows->unindexed_rows_from = unindexed_rows;
   }
   return index;
 }

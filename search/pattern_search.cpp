@@ -1,5 +1,7 @@
 #include "search/pattern_search.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "index/suffix_trie.h"
@@ -25,16 +27,106 @@ ParsedPattern parse_pattern(const std::string& pattern) {
   return parsed;
 }
 
-Engine choose_engine(const ParsedPattern& pattern) {
-  if (pattern.leading_star) return Engine::TRIE_WALK;
-  // Letters only up to the first "%": the walk picks one node per letter and then takes whole
-  // runs of nodes, which costs what the words listed do.
-  const std::size_t first_any = pattern.core.find('%');
-  if (first_any == std::string::npos) return Engine::TRIE_WALK;
-  if (pattern.trailing_star && pattern.core.find_first_not_of('%', first_any) == std::string::npos) {
-    return Engine::TRIE_WALK;
+namespace {
+
+// Costs are counted in reads of a machine word of a bitset, one after the other. The walk's step
+// over a node (its 20 bytes read, its edge tested, its child found and pushed) costs about as much
+// as this many of those; a row of a length without bitsets, read from its word somewhere in the
+// list, this many.
+constexpr std::uint64_t NODE_READ = 4;
+constexpr std::uint64_t ROW_READ = 64;
+
+// The most the walk reads before it collects. A letter before the first "%" picks one node; a
+// "%" turns the frontier into the children of all of it; a letter after a "%" reads every node of
+// the frontier, which lies inside the run of all the nodes of its depth below the node the first
+// letters picked (level order keeps them together). Counting as though every letter were held
+// bounds the frontiers without reading them. A trailing "*" then steps each run the last letter
+// kept through every depth below.
+std::uint64_t walk_reads(const WordIndex& index, const ParsedPattern& pattern) {
+  const std::vector<TrieNode>& nodes = index.trie.nodes;
+  NodeIndex begin = 0;
+  NodeIndex end = 1;
+  bool widened = false;
+  std::uint64_t reads = 0;
+  std::uint64_t kept = 1;  // runs in the frontier at most
+  for (const char c : pattern.core) {
+    if (begin == end) return reads;  // no node that deep: the walk stops here
+    if (c == '%') {
+      begin = nodes[begin].first_child;
+      end = nodes[end].first_child;
+      widened = true;
+      continue;
+    }
+    if (!widened) {
+      ++reads;  // one node, as a record of the position match is one
+      const TrieNode& node = nodes[begin];
+      const int x = letter_index(static_cast<unsigned char>(c));
+      if (!(node.word_edges >> x & 1u)) return reads;
+      begin = node.first_child + static_cast<NodeIndex>(count_bits(node.edges & letters_below(x)));
+      end = begin + 1;
+      continue;
+    }
+    reads += NODE_READ * (end - begin);  // the step over every node of the frontier
+    kept = end - begin;
+    begin = nodes[begin].first_child;
+    end = nodes[end].first_child;
   }
-  return Engine::POSITION_MATCH;
+  if (pattern.trailing_star && !index.positions.lengths.empty()) {
+    const std::uint64_t deepest = index.positions.lengths.back().length;
+    if (deepest > pattern.core.size()) reads += NODE_READ * kept * (deepest - pattern.core.size());
+  }
+  return reads;
+}
+
+// Whether the position match reads less than `budget`: in each length it takes, every known
+// letter's record and the words of its bitset, or the rows of a length without bitsets. A known
+// first letter holds one run of rows (rows are in key order), and the others' bitsets are read
+// only over its words. With a trailing "*", over every length from the core's, from the totals
+// the index keeps, so that a choice between engines costs nothing a length.
+bool positions_read_less(const WordIndex& index, const ParsedPattern& pattern, std::uint64_t known,
+                         std::uint64_t budget) {
+  // Both copy the same rows where no letter is known: the walk finds them in whole runs. And a
+  // walk that reads no more than a node a known letter reads no more than the position match's
+  // records alone, which are then not worth asking for.
+  if (known == 0 || budget <= known) return false;
+  const std::string& core = pattern.core;
+  const PositionIndex& positions = index.positions;
+  const auto rows = positions.from_length(core.size());
+  if (rows == positions.lengths.end()) return true;  // no word that long
+  if (pattern.trailing_star) {
+    return known * rows->bit_words_from + ROW_READ * rows->unindexed_rows_from < budget;
+  }
+  if (rows->length != core.size()) return true;
+  if (!rows->has_bitsets()) return ROW_READ * rows->row_count < budget;
+  std::uint64_t words = rows->bit_words();
+  if (core[0] != '%') {
+    const LetterRows run = positions.held(*rows, 0, letter_index(static_cast<unsigned char>(core[0]))).rows;
+    words = run.count == 0 ? 0 : run.end_word - run.first_word;
+  }
+  return known * (1 + words) < budget;
+}
+
+}  // namespace
+
+// The rule: the engine that reads less, counted as the most each may read; the walk where they
+// are even, and for a leading "*", which only it answers. Letters only before the first "%"
+// (`house`, `wor%%`, `un%%%%%%%%%`, `ab%%*`) cost the walk one node a letter and then whole runs,
+// less than the position match's record and bitset words a letter: they take the walk, unless a
+// trailing "*" would step its run through far more depths than the lengths hold bitset words
+// (a list of a few very long lines). A letter
+// after a "%" costs the walk every node of that depth below the letters before (`%%a%%%e%` steps
+// over every node two and six letters deep) and the position match a few words of a bitset a
+// known letter, fewer still where the first letter is known: those mostly take the position
+// match. The walk keeps those whose frontier is small beside the rows the position match would
+// read, as where their lengths have rows without bitsets, read one by one (`%b*` over many short
+// lengths). A core longer than every word costs the walk a node a letter of the longest word at
+// most, and takes it.
+Engine choose_engine(const WordIndex& index, const ParsedPattern& pattern) {
+  if (pattern.leading_star || index.trie.empty()) return Engine::TRIE_WALK;
+  const std::string& core = pattern.core;
+  const std::uint64_t known = static_cast<std::uint64_t>(core.size() - std::count(core.begin(), core.end(), '%'));
+  return positions_read_less(index, pattern, known, walk_reads(index, pattern)) ? Engine::POSITION_MATCH
+                                                                                 : Engine::TRIE_WALK;
 }
 
 std::vector<WordId> search_with(Engine engine, const WordIndex& index, const ParsedPattern& pattern,
@@ -46,7 +138,7 @@ std::vector<WordId> search_with(Engine engine, const WordIndex& index, const Par
 std::vector<WordId> search_pattern(const WordIndex& index, const std::string& pattern,
                                    std::vector<WordId> storage) {
   const ParsedPattern parsed = parse_pattern(pattern);
-  return search_with(choose_engine(parsed), index, parsed, std::move(storage));
+  return search_with(choose_engine(index, parsed), index, parsed, std::move(storage));
 }
 
 std::size_t count_with(Engine engine, const WordIndex& index, const ParsedPattern& pattern) {
@@ -55,7 +147,7 @@ std::size_t count_with(Engine engine, const WordIndex& index, const ParsedPatter
 
 std::size_t count_pattern(const WordIndex& index, const std::string& pattern) {
   const ParsedPattern parsed = parse_pattern(pattern);
-  return count_with(choose_engine(parsed), index, parsed);
+  return count_with(choose_engine(index, parsed), index, parsed);
 }
 
 }  // namespace lexfind

@@ -21,9 +21,8 @@
 //   it up), which index/position_index.h files by length, position and letter. The AND of the
 //   bitsets of the core's letters gives the rows, already in result order. A "%" costs it
 //   nothing, where for the walk it widens the frontier to every child.
-// search_pattern takes the walk where the pattern's letters all come before its first "%" (an
-// exact word, a prefix), and the position match for every other pattern without a leading "*".
-// The engines give the same list; the tests and a fuzz target check them against each other and
+// Which engine a pattern takes, and why, is choose_engine's (search/pattern_search.cpp). The
+// engines give the same list; the tests and a fuzz target check them against each other and
 // against the brute-force model of tests/reference_model.h.
 #pragma once
 
@@ -47,7 +46,8 @@ ParsedPattern parse_pattern(const std::string& pattern);
 
 enum class Engine { TRIE_WALK, POSITION_MATCH };
 
-Engine choose_engine(const ParsedPattern& pattern);
+// The engine that will answer `pattern` from `index` for less.
+Engine choose_engine(const WordIndex& index, const ParsedPattern& pattern);
 
 // The words that `pattern` lists from `index`, as word positions in result order, repeats next to
 // each other already dropped; nothing when no word list has been loaded. Filled into `storage`

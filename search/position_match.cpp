@@ -7,8 +7,10 @@
 // machine word of it that is zero skips the others' words, so a rare letter anywhere in the
 // pattern makes the whole pattern cheap; and only the words where every known letter has rows
 // are read, so a known first letter (whose rows are one run, the rows being in key order) reads
-// one run of each bitset. A length without bitsets has few rows; their letters are read from the
-// words. Without a leading "*" a word has one whole-word key, so nothing repeats.
+// one run of each bitset. A known letter that no row holds at its place rules the length out
+// before any bitset is read, and one that every row holds is passed over. A length without
+// bitsets has few rows, or many letters to the row; their letters are read from the words.
+// Without a leading "*" a word has one whole-word key, so nothing repeats.
 #include <algorithm>
 #include <utility>
 
@@ -47,15 +49,29 @@ bool row_agrees(const WordText& words, WordId word, const std::string& core) {
   return true;
 }
 
-// Gives the known letters the counts and bitsets of `rows` (which has bitsets), the rarest first.
-void order_by_count(const PositionIndex& index, const LengthRows& rows, KnownLetter* known,
-                    std::size_t known_count) {
+// The known letters that tell rows of `rows` (which has bitsets) apart, with their counts and
+// bitsets, moved to the front of `known`, the rarest first: how many. A letter that every row
+// holds tells nothing and is left behind. None when some known letter has no rows: then nothing
+// agrees, which `none` says.
+std::size_t order_by_count(const PositionIndex& index, const LengthRows& rows, KnownLetter* known,
+                           std::size_t known_count, bool& none) {
+  none = false;
+  std::size_t telling = 0;
   for (std::size_t k = 0; k < known_count; ++k) {
-    known[k].rows = index.letter_rows(rows, known[k].position, known[k].letter);
-    known[k].bitset = index.bitset(rows, known[k].position, known[k].letter);
+    const HeldLetter held = index.held(rows, known[k].position, known[k].letter);
+    if (held.rows.count == 0) {
+      none = true;
+      return 0;
+    }
+    if (held.bitset == nullptr) continue;
+    std::swap(known[telling], known[k]);  // every letter stays, for the next length
+    known[telling].rows = held.rows;
+    known[telling].bitset = held.bitset;
+    ++telling;
   }
-  std::sort(known, known + known_count,
+  std::sort(known, known + telling,
             [](const KnownLetter& a, const KnownLetter& b) { return a.rows.count < b.rows.count; });
+  return telling;
 }
 
 // At most how many rows of `rows` can agree: those of the rarest known letter.
@@ -64,9 +80,20 @@ std::uint32_t most_rows(const PositionIndex& index, const LengthRows& rows, cons
   if (known_count == 0 || !rows.has_bitsets()) return rows.row_count;
   std::uint32_t most = rows.row_count;
   for (std::size_t k = 0; k < known_count; ++k) {
-    most = std::min(most, index.letter_rows(rows, known[k].position, known[k].letter).count);
+    most = std::min(most, index.held(rows, known[k].position, known[k].letter).rows.count);
   }
   return most;
+}
+
+// The machine words of the bitsets where every one of the `telling` letters has rows.
+void shared_words(const LengthRows& rows, const KnownLetter* known, std::size_t telling,
+                  std::uint32_t& first_word, std::uint32_t& end_word) {
+  first_word = 0;
+  end_word = rows.bit_words();
+  for (std::size_t k = 0; k < telling; ++k) {
+    first_word = std::max(first_word, known[k].rows.first_word);
+    end_word = std::min(end_word, known[k].rows.end_word);
+  }
 }
 
 // Appends the rows of `rows` that agree with the core, in row order.
@@ -83,15 +110,16 @@ void match_length(const WordIndex& index, const LengthRows& rows, const std::str
     }
     return;
   }
-  order_by_count(index.positions, rows, known, known_count);
-  if (known[0].rows.count == 0) return;
-  // Only the words where every letter has rows.
-  std::uint32_t first_word = 0;
-  std::uint32_t end_word = rows.bit_words();
-  for (std::size_t k = 0; k < known_count; ++k) {
-    first_word = std::max(first_word, known[k].rows.first_word);
-    end_word = std::min(end_word, known[k].rows.end_word);
+  bool none = false;
+  const std::size_t telling = order_by_count(index.positions, rows, known, known_count, none);
+  if (none) return;
+  if (telling == 0) {
+    listed.insert(listed.end(), row_words, row_words + rows.row_count);
+    return;
   }
+  std::uint32_t first_word = 0;
+  std::uint32_t end_word = 0;
+  shared_words(rows, known, telling, first_word, end_word);
   // Written through a pointer into room made for the rarest letter's rows, then cut to size.
   const std::size_t before = listed.size();
   listed.resize(before + known[0].rows.count);
@@ -99,7 +127,7 @@ void match_length(const WordIndex& index, const LengthRows& rows, const std::str
   const Bits* const leader = known[0].bitset;
   for (std::uint32_t w = first_word; w < end_word; ++w) {
     Bits agree = leader[w];
-    for (std::size_t k = 1; agree != 0 && k < known_count; ++k) agree &= known[k].bitset[w];
+    for (std::size_t k = 1; agree != 0 && k < telling; ++k) agree &= known[k].bitset[w];
     const WordId* const block = row_words + w * BITS_PER_WORD;
     for (; agree != 0; agree &= agree - 1) *out++ = block[lowest_bit(agree)];
   }
@@ -116,19 +144,18 @@ std::size_t count_length(const WordIndex& index, const LengthRows& rows, const s
     for (std::uint32_t r = 0; r < rows.row_count; ++r) count += row_agrees(*index.words, row_words[r], core);
     return count;
   }
-  order_by_count(index.positions, rows, known, known_count);
-  if (known[0].rows.count == 0) return 0;
-  if (known_count == 1) return known[0].rows.count;
+  bool none = false;
+  const std::size_t telling = order_by_count(index.positions, rows, known, known_count, none);
+  if (none) return 0;
+  if (telling == 0) return rows.row_count;
+  if (telling == 1) return known[0].rows.count;
   std::uint32_t first_word = 0;
-  std::uint32_t end_word = rows.bit_words();
-  for (std::size_t k = 0; k < known_count; ++k) {
-    first_word = std::max(first_word, known[k].rows.first_word);
-    end_word = std::min(end_word, known[k].rows.end_word);
-  }
+  std::uint32_t end_word = 0;
+  shared_words(rows, known, telling, first_word, end_word);
   const Bits* const leader = known[0].bitset;
   for (std::uint32_t w = first_word; w < end_word; ++w) {
     Bits agree = leader[w];
-    for (std::size_t k = 1; agree != 0 && k < known_count; ++k) agree &= known[k].bitset[w];
+    for (std::size_t k = 1; agree != 0 && k < telling; ++k) agree &= known[k].bitset[w];
     count += static_cast<std::size_t>(__builtin_popcountll(agree));
   }
   return count;
@@ -144,8 +171,15 @@ class PatternLetters {
  public:
   PatternLetters(const PositionIndex& positions, const ParsedPattern& pattern) {
     const std::string& core = pattern.core;
-    if (core.size() > KNOWN_ON_STACK) {
-      on_heap_.resize(core.size());
+    // The lengths first: a core longer than every word takes none, and then costs nothing more,
+    // however long it is.
+    first_ = positions.from_length(core.size());
+    end_ = positions.lengths.end();
+    if (!pattern.trailing_star) end_ = first_ != end_ && first_->length == core.size() ? first_ + 1 : first_;
+    if (first_ == end_) return;
+    const std::size_t known = core.size() - static_cast<std::size_t>(std::count(core.begin(), core.end(), '%'));
+    if (known > KNOWN_ON_STACK) {
+      on_heap_.resize(known);
       known_ = on_heap_.data();
     }
     for (std::size_t p = 0; p < core.size(); ++p) {
@@ -153,9 +187,6 @@ class PatternLetters {
       known_[count_++] = KnownLetter{static_cast<std::uint32_t>(p),
                                      letter_index(static_cast<unsigned char>(core[p])), LetterRows{0, 0, 0}, nullptr};
     }
-    first_ = positions.from_length(core.size());
-    end_ = positions.lengths.end();
-    if (!pattern.trailing_star) end_ = first_ != end_ && first_->length == core.size() ? first_ + 1 : first_;
   }
 
   KnownLetter* known() { return known_; }

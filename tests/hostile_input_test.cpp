@@ -99,6 +99,25 @@ TEST_F(HostileInputTest, FilesThatLoad) {
   }
 }
 
+// 32 copies of each of a, aa, ... up to 1,000 letters (16 MB): every length has rows enough for
+// the position index, over up to 1,000 positions that each hold one letter. A record and a
+// bitset for each letter of each position once took 250 MB beside the words and the trie; the
+// same list with one copy fewer took none.
+TEST_F(HostileInputTest, ManyCopiesOfLongWords) {
+  std::string bytes;
+  for (std::size_t length = 1; length <= 1000; ++length) {
+    for (int copy = 0; copy < 32; ++copy) bytes += std::string(length, 'a') + "\n";
+  }
+  TempFile file(bytes);
+  ASSERT_EQ(lib.lx_load(file.path().c_str()), 1.0);
+  EXPECT_EQ(find_all("%%%a"), std::vector<std::string>(32, "aaaa"));
+  EXPECT_EQ(find_all((std::string(999, '%') + "a").c_str()), std::vector<std::string>(32, std::string(1000, 'a')));
+  EXPECT_TRUE(find_all("%b*").empty());
+  EXPECT_TRUE(find_all("%%%%a%b").empty());
+  ASSERT_EQ(lib.lx_find("%a*"), 1.0);
+  EXPECT_EQ(lib.lx_get_result_count(), 32.0 * 999);
+}
+
 // A line of a million identical letters has a million keys, half a million letters long on
 // average, yet makes only a million nodes: it loads in about the time of its nodes, not of its
 // keys' letters, and is listed once wherever its collections follow one another.

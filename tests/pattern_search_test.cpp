@@ -56,29 +56,62 @@ TEST(SearchPattern, Table) {
   }
 }
 
-TEST(SearchPattern, ChoosesTheWalkOnlyWhereTheLettersComeFirst) {
+// 5,000 random words of 2 to 9 letters: every length has bitsets, the trie's depths are wide.
+Words random_words() {
+  std::mt19937 random(20261215);
+  Words words(5000);
+  for (std::string& word : words) {
+    word.resize(std::uniform_int_distribution<std::size_t>(2, 9)(random));
+    for (char& c : word) c = static_cast<char>('a' + std::uniform_int_distribution<int>(0, 25)(random));
+  }
+  return words;
+}
+
+// 31 copies of each of a, aa, ... up to 200 letters: many lengths, none with bitsets, and a trie
+// one node wide.
+Words short_lengths() {
+  Words words;
+  for (std::size_t length = 1; length <= 200; ++length) words.insert(words.end(), 31, std::string(length, 'a'));
+  return words;
+}
+
+TEST(SearchPattern, ChoosesTheEngineThatReadsLess) {
   using lexfind::Engine;
+  const WordIndex random = index_of(random_words());
+  const WordIndex lengths = index_of(short_lengths());
   const struct {
-    const char* pattern;
+    const WordIndex& index;
+    std::string pattern;
     Engine engine;
   } cases[] = {
-      {"house", Engine::TRIE_WALK},           // an exact word
-      {"inter*", Engine::TRIE_WALK},          // a prefix
-      {"ab%%*", Engine::TRIE_WALK},           // a prefix, then any letters
-      {"*", Engine::TRIE_WALK},               // every word
-      {"%%*", Engine::TRIE_WALK},             // every word of two letters or more
-      {"*ing", Engine::TRIE_WALK},            // a leading star: suffix keys count
-      {"*%%a%*", Engine::TRIE_WALK},
-      {"c%t", Engine::POSITION_MATCH},        // a letter after a "%"
-      {"%%a%%%e%", Engine::POSITION_MATCH},
-      {"s%%%%%", Engine::POSITION_MATCH},     // exact length: the walk would take every node
-      {"%%%%%", Engine::POSITION_MATCH},
-      {"%%a%*", Engine::POSITION_MATCH},
-      {"%-A1a", Engine::POSITION_MATCH},      // ignored bytes do not count
-      {"a-%", Engine::POSITION_MATCH},
+      // Letters only before the first "%": one node a letter, then whole runs.
+      {random, "house", Engine::TRIE_WALK},
+      {random, "inter*", Engine::TRIE_WALK},
+      {random, "ab%%*", Engine::TRIE_WALK},
+      {random, "wor%%", Engine::TRIE_WALK},
+      {random, "s%%%%%", Engine::TRIE_WALK},
+      {random, "un%%%%%%%", Engine::TRIE_WALK},
+      {random, "%%%%%", Engine::TRIE_WALK},   // no letter: both copy the same rows
+      {random, "%%*", Engine::TRIE_WALK},
+      {random, "", Engine::TRIE_WALK},
+      // A leading star: suffix keys count, which only the walk holds.
+      {random, "*ing", Engine::TRIE_WALK},
+      {random, "*%%a%*", Engine::TRIE_WALK},
+      // A letter after a "%": the walk reads every node of that depth, the match a few words.
+      {random, "%%a%%%e%", Engine::POSITION_MATCH},
+      {random, "%r%%%s", Engine::POSITION_MATCH},
+      {random, "%%a%*", Engine::POSITION_MATCH},
+      {random, "%-A1%%a", Engine::POSITION_MATCH},  // ignored bytes do not count
+      // Lengths without bitsets, read row by row, against a walk one node wide.
+      {lengths, "%b*", Engine::TRIE_WALK},
+      {lengths, "%a*", Engine::TRIE_WALK},
+      {lengths, "%%%a", Engine::TRIE_WALK},
+      // Longer than every word: the walk stops at the deepest node, a node a letter at most.
+      {random, "%%%%%%%%%%%%a", Engine::TRIE_WALK},
+      {lengths, std::string(1000, 'a'), Engine::TRIE_WALK},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(lexfind::choose_engine(lexfind::parse_pattern(c.pattern)), c.engine) << c.pattern;
+    EXPECT_EQ(lexfind::choose_engine(c.index, lexfind::parse_pattern(c.pattern)), c.engine) << c.pattern;
   }
 }
 
@@ -135,7 +168,9 @@ TEST(SearchPattern, AgreesWithReferenceModel) {
 
 // Both engines, whichever the planner would take, against the model. Up to 400 words of up to
 // six bytes over three letters: every length of up to five letters has enough rows for bitsets,
-// over several machine words; and patterns that hold "%" where crossword patterns do.
+// over several machine words; and patterns that hold "%" where crossword patterns do. Every
+// other round draws its words from eight, so that many positions hold one letter in every row
+// of their length, which the index keeps no bitset for.
 TEST(SearchPattern, EnginesAgreeWithReferenceModel) {
   std::mt19937 random(1214);
   auto below = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
@@ -145,8 +180,10 @@ TEST(SearchPattern, EnginesAgreeWithReferenceModel) {
     return text;
   };
   for (int round = 0; round < 40; ++round) {
+    std::vector<std::string> few(8);
+    for (std::string& word : few) word = draw("abcab-A", 6);
     std::vector<std::string> words(below(401));
-    for (std::string& word : words) word = draw("abcab-A", 6);
+    for (std::string& word : words) word = round % 2 ? few[below(8)] : draw("abcab-A", 6);
     const WordIndex index = index_of(words);
     const lexfind_test::ReferenceModel model(words);
     for (int p = 0; p < 60; ++p) {
