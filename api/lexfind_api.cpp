@@ -60,12 +60,14 @@ int status_of(ReadStatus status) {
   return LEXFIND_ERROR_READ;
 }
 
-// Opens a list with `load` (a ReadStatus(WordIndex&)); *list is the new list, or NULL.
+// Opens a list with `load` (a ReadStatus(WordIndex&)) when `source_given` (the path or the bytes
+// are there); *list is the new list, or NULL.
 template <class Load>
-int open_list(lexfind_list** list, Load load) {
+int open_list(bool source_given, lexfind_list** list, Load load) {
   const HostFlagsKept flags_kept;  // a load calls the system, which may raise a flag
   if (list == nullptr) return LEXFIND_ERROR_ARGUMENT;
   *list = nullptr;
+  if (!source_given) return LEXFIND_ERROR_ARGUMENT;
   try {
     auto opened = std::make_unique<lexfind_list>();
     const int status = status_of(load(opened->index));
@@ -118,11 +120,7 @@ LEXFIND_EXPORT const char* LEXFIND_CALL lexfind_status_text(int status) {
 }
 
 LEXFIND_EXPORT int LEXFIND_CALL lexfind_list_open(const char* path, lexfind_list** list) {
-  if (path == nullptr) {
-    if (list != nullptr) *list = nullptr;
-    return LEXFIND_ERROR_ARGUMENT;
-  }
-  return open_list(list, [path](WordIndex& index) {
+  return open_list(path != nullptr, list, [path](WordIndex& index) {
     const std::string path_copy(path);  // the caller may free its buffer once the call returns
     return load_word_file(index, path_copy.c_str());
   });
@@ -130,11 +128,7 @@ LEXFIND_EXPORT int LEXFIND_CALL lexfind_list_open(const char* path, lexfind_list
 
 LEXFIND_EXPORT int LEXFIND_CALL lexfind_list_from_bytes(const void* bytes, std::size_t size,
                                                        lexfind_list** list) {
-  if (bytes == nullptr && size != 0) {
-    if (list != nullptr) *list = nullptr;
-    return LEXFIND_ERROR_ARGUMENT;
-  }
-  return open_list(list, [bytes, size](WordIndex& index) {
+  return open_list(bytes != nullptr || size == 0, list, [bytes, size](WordIndex& index) {
     return load_word_bytes(index, static_cast<const char*>(bytes), size);
   });
 }

@@ -19,8 +19,8 @@
 #include <unistd.h>
 #endif
 
+using lexfind_test::ApiLibrary;
 using lexfind_test::HostLibrary;
-using lexfind_test::SharedLibrary;
 using lexfind_test::TempFile;
 using lexfind_test::lines;
 
@@ -30,33 +30,6 @@ using lexfind_test::lines;
 
 namespace {
 
-// The handle-based library's functions, bound by name.
-struct ApiLibrary : SharedLibrary {
-  decltype(&::lexfind_version) version = nullptr;
-  decltype(&::lexfind_status_text) status_text = nullptr;
-  decltype(&::lexfind_list_open) list_open = nullptr;
-  decltype(&::lexfind_list_from_bytes) list_from_bytes = nullptr;
-  decltype(&::lexfind_list_size) list_size = nullptr;
-  decltype(&::lexfind_list_close) list_close = nullptr;
-  decltype(&::lexfind_results_create) results_create = nullptr;
-  decltype(&::lexfind_results_free) results_free = nullptr;
-  decltype(&::lexfind_find) find = nullptr;
-  decltype(&::lexfind_count) count = nullptr;
-  decltype(&::lexfind_results_count) results_count = nullptr;
-  decltype(&::lexfind_results_word) results_word = nullptr;
-  decltype(&::lexfind_results_text) results_text = nullptr;
-  decltype(&::lexfind_results_words) results_words = nullptr;
-
-  bool open(const std::string& path) {
-    return load(path) && bind(version, "lexfind_version") && bind(status_text, "lexfind_status_text") &&
-           bind(list_open, "lexfind_list_open") && bind(list_from_bytes, "lexfind_list_from_bytes") &&
-           bind(list_size, "lexfind_list_size") && bind(list_close, "lexfind_list_close") &&
-           bind(results_create, "lexfind_results_create") && bind(results_free, "lexfind_results_free") &&
-           bind(find, "lexfind_find") && bind(count, "lexfind_count") &&
-           bind(results_count, "lexfind_results_count") && bind(results_word, "lexfind_results_word") &&
-           bind(results_text, "lexfind_results_text") && bind(results_words, "lexfind_results_words");
-  }
-};
 
 class ApiLibraryTest : public ::testing::Test {
  protected:

@@ -23,12 +23,11 @@
 #include <unistd.h>
 #endif
 
-#include "api/lexfind_api.h"
 #include "tests/host_library.h"
 #include "tests/temp_file.h"
 
+using lexfind_test::ApiLibrary;
 using lexfind_test::HostLibrary;
-using lexfind_test::SharedLibrary;
 using lexfind_test::TempFile;
 using lexfind_test::lines;
 
@@ -318,24 +317,8 @@ TEST_F(FpTrapHostTest, EveryExportWithEveryKindOfArgumentUnderEveryHostState) {
 
 // The handle-based library's functions that do work, every one under every host state.
 TEST_F(FpTrapHostTest, HandleBasedLibraryUnderEveryHostState) {
-  SharedLibrary api;
-  decltype(&::lexfind_list_open) list_open = nullptr;
-  decltype(&::lexfind_list_from_bytes) list_from_bytes = nullptr;
-  decltype(&::lexfind_list_close) list_close = nullptr;
-  decltype(&::lexfind_results_create) results_create = nullptr;
-  decltype(&::lexfind_results_free) results_free = nullptr;
-  decltype(&::lexfind_find) find = nullptr;
-  decltype(&::lexfind_count) count = nullptr;
-  decltype(&::lexfind_results_text) results_text = nullptr;
-  decltype(&::lexfind_results_words) results_words = nullptr;
-  ASSERT_TRUE(api.load(LEXFIND_API_LIBRARY_PATH) && api.bind(list_open, "lexfind_list_open") &&
-              api.bind(list_from_bytes, "lexfind_list_from_bytes") &&
-              api.bind(list_close, "lexfind_list_close") &&
-              api.bind(results_create, "lexfind_results_create") &&
-              api.bind(results_free, "lexfind_results_free") && api.bind(find, "lexfind_find") &&
-              api.bind(count, "lexfind_count") && api.bind(results_text, "lexfind_results_text") &&
-              api.bind(results_words, "lexfind_results_words"))
-      << api.error();
+  ApiLibrary api;
+  ASSERT_TRUE(api.open(LEXFIND_API_LIBRARY_PATH)) << api.error();
   TempFile words(lines({"two", "one", "six"}));
   for (const HostState& host : HOST_STATES) {
     lexfind_list* list = nullptr;
@@ -343,30 +326,30 @@ TEST_F(FpTrapHostTest, HandleBasedLibraryUnderEveryHostState) {
     lexfind_results* results = nullptr;
     int status = -1;
     expect_untouched(host, "lexfind_list_open(a missing file)",
-                     [&] { status = list_open("lexfind-no-such-file", &list); });
+                     [&] { status = api.list_open("lexfind-no-such-file", &list); });
     EXPECT_EQ(status, LEXFIND_ERROR_NOT_FOUND);
     expect_untouched(host, "lexfind_list_open(a word list)",
-                     [&] { status = list_open(words.path().c_str(), &list); });
+                     [&] { status = api.list_open(words.path().c_str(), &list); });
     ASSERT_EQ(status, LEXFIND_OK);
     expect_untouched(host, "lexfind_list_from_bytes",
-                     [&] { status = list_from_bytes("cat\n", 4, &from_bytes); });
+                     [&] { status = api.list_from_bytes("cat\n", 4, &from_bytes); });
     EXPECT_EQ(status, LEXFIND_OK);
-    expect_untouched(host, "lexfind_results_create", [&] { status = results_create(&results); });
+    expect_untouched(host, "lexfind_results_create", [&] { status = api.results_create(&results); });
     ASSERT_EQ(status, LEXFIND_OK);
-    expect_untouched(host, "lexfind_find", [&] { status = find(list, "%%%", 3, results); });
+    expect_untouched(host, "lexfind_find", [&] { status = api.find(list, "%%%", 3, results); });
     EXPECT_EQ(status, LEXFIND_OK);
     std::size_t counted = 0;
-    expect_untouched(host, "lexfind_count", [&] { status = count(list, "*o*", 3, &counted); });
+    expect_untouched(host, "lexfind_count", [&] { status = api.count(list, "*o*", 3, &counted); });
     EXPECT_EQ(counted, 2u);
     expect_untouched(host, "lexfind_results_text",
-                     [&] { status = results_text(results, nullptr, nullptr, &counted); });
+                     [&] { status = api.results_text(results, nullptr, nullptr, &counted); });
     EXPECT_EQ(counted, 3u);
     expect_untouched(host, "lexfind_results_words",
-                     [&] { status = results_words(results, nullptr, &counted); });
+                     [&] { status = api.results_words(results, nullptr, &counted); });
     expect_untouched(host, "lexfind_results_free, lexfind_list_close", [&] {
-      results_free(results);
-      list_close(list);
-      list_close(from_bytes);
+      api.results_free(results);
+      api.list_close(list);
+      api.list_close(from_bytes);
     });
   }
 }

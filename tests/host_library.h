@@ -1,9 +1,12 @@
 // tests/host_library.h: a built library, loaded by name at run time and called through its
-// exports only, as a game loads it: SharedLibrary loads any, HostLibrary the four-export one.
+// exports only, as a game loads it: SharedLibrary loads any, HostLibrary the four-export one,
+// ApiLibrary the handle-based one.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "api/lexfind_api.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -94,6 +97,35 @@ class HostLibrary : public SharedLibrary {
   FindFn lx_find = nullptr;
   CountFn lx_get_result_count = nullptr;
   ResultFn lx_get_result = nullptr;
+};
+
+// The handle-based library's functions, bound by name.
+struct ApiLibrary : SharedLibrary {
+  decltype(&::lexfind_version) version = nullptr;
+  decltype(&::lexfind_status_text) status_text = nullptr;
+  decltype(&::lexfind_list_open) list_open = nullptr;
+  decltype(&::lexfind_list_from_bytes) list_from_bytes = nullptr;
+  decltype(&::lexfind_list_size) list_size = nullptr;
+  decltype(&::lexfind_list_close) list_close = nullptr;
+  decltype(&::lexfind_results_create) results_create = nullptr;
+  decltype(&::lexfind_results_free) results_free = nullptr;
+  decltype(&::lexfind_find) find = nullptr;
+  decltype(&::lexfind_count) count = nullptr;
+  decltype(&::lexfind_results_count) results_count = nullptr;
+  decltype(&::lexfind_results_word) results_word = nullptr;
+  decltype(&::lexfind_results_text) results_text = nullptr;
+  decltype(&::lexfind_results_words) results_words = nullptr;
+
+  // Loads the library and binds every function; false with a reason in error() otherwise.
+  bool open(const std::string& path) {
+    return load(path) && bind(version, "lexfind_version") && bind(status_text, "lexfind_status_text") &&
+           bind(list_open, "lexfind_list_open") && bind(list_from_bytes, "lexfind_list_from_bytes") &&
+           bind(list_size, "lexfind_list_size") && bind(list_close, "lexfind_list_close") &&
+           bind(results_create, "lexfind_results_create") && bind(results_free, "lexfind_results_free") &&
+           bind(find, "lexfind_find") && bind(count, "lexfind_count") &&
+           bind(results_count, "lexfind_results_count") && bind(results_word, "lexfind_results_word") &&
+           bind(results_text, "lexfind_results_text") && bind(results_words, "lexfind_results_words");
+  }
 };
 
 }  // namespace lexfind_test
