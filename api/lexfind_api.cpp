@@ -204,6 +204,14 @@ LEXFIND_EXPORT int LEXFIND_CALL lexfind_results_words(const lexfind_results* res
   return LEXFIND_OK;
 }
 
+LEXFIND_EXPORT int LEXFIND_CALL lexfind_results_lines(const lexfind_results* results,
+                                                     const std::uint32_t** lines, std::size_t* count) {
+  if (!is_results(results)) return LEXFIND_ERROR_ARGUMENT;
+  if (lines != nullptr) *lines = results->list.lines();
+  if (count != nullptr) *count = results->list.size();
+  return LEXFIND_OK;
+}
+
 LEXFIND_EXPORT int LEXFIND_CALL lexfind_results_text(lexfind_results* results, const char** text,
                                                     const std::size_t** offsets, std::size_t* count) {
   const HostFlagsKept flags_kept;

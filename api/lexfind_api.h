@@ -48,6 +48,7 @@
 #define LEXFIND_API_H
 
 #include <stddef.h>
+#include <stdint.h>
 
 #if defined(_WIN32)
 #define LEXFIND_CALL __cdecl
@@ -143,6 +144,14 @@ LEXFIND_EXPORT const char* LEXFIND_CALL lexfind_results_word(const lexfind_resul
  * is filled again or freed. The way for a C host to read a whole result list. */
 LEXFIND_EXPORT int LEXFIND_CALL lexfind_results_words(const lexfind_results* results,
                                                      const char* const** words, size_t* count);
+
+/* Each word of `results` as its line in the list it was found in (0 for the first line; every
+ * line counts, empty ones too): an array of *count numbers, in the order of the words. Either
+ * output may be NULL. Valid, and unchanged, until `results` is filled again or freed. The way for
+ * a binding that keeps an object per word of a list (a string made once, on first use) to hand
+ * over a whole result list without copying a byte. */
+LEXFIND_EXPORT int LEXFIND_CALL lexfind_results_lines(const lexfind_results* results,
+                                                     const uint32_t** lines, size_t* count);
 
 /* Every word of `results` in one piece, copied: *text holds the words in order, each followed by a NUL;
  * word i starts at (*offsets)[i] and is (*offsets)[i + 1] - (*offsets)[i] - 1 bytes long;

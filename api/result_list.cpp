@@ -20,20 +20,21 @@ constexpr std::size_t TEXT_LAG = 32;
 ResultList::ResultList(std::shared_ptr<const WordText> words, std::vector<WordId> listed,
                        Storage storage)
     : words_(std::move(words)),
+      ids_(std::move(listed)),
       at_(std::move(storage.at)),
       lengths_(std::move(storage.lengths)),
       text_(std::move(storage.text)),
       offsets_(std::move(storage.offsets)) {
-  const std::size_t count = listed.size();
+  const std::size_t count = ids_.size();
   at_.resize(count);
   lengths_.resize(count);
   if (count != 0) {
     const char* const bytes = words_->bytes.get();
     const std::uint32_t* const starts = words_->starts.data();
     for (std::size_t i = 0; i < count + TEXT_LAG; ++i) {
-      if (i < count) prefetch(starts + listed[i]);
+      if (i < count) prefetch(starts + ids_[i]);
       if (i >= TEXT_LAG) {
-        const WordId word = listed[i - TEXT_LAG];
+        const WordId word = ids_[i - TEXT_LAG];
         const std::uint32_t start = starts[word];
         at_[i - TEXT_LAG] = bytes + start;
         lengths_[i - TEXT_LAG] = starts[word + 1] - start - 1;
@@ -41,9 +42,6 @@ ResultList::ResultList(std::shared_ptr<const WordText> words, std::vector<WordId
       }
     }
   }
-  // The word positions are spent: their array serves the next search.
-  listed.clear();
-  spare_.ids = std::move(listed);
 }
 
 ResultList::Packed ResultList::pack() {
@@ -71,11 +69,13 @@ ResultList::Packed ResultList::pack() {
 
 void ResultList::replace_with(ResultList& fresh) noexcept {
   words_ = std::move(fresh.words_);
-  spare_.ids = std::move(fresh.spare_.ids);
+  spare_.ids = std::move(ids_);
+  spare_.ids.clear();
   spare_.at = std::move(at_);
   spare_.lengths = std::move(lengths_);
   spare_.text = std::move(text_);
   spare_.offsets = std::move(offsets_);
+  ids_ = std::move(fresh.ids_);
   at_ = std::move(fresh.at_);
   lengths_ = std::move(fresh.lengths_);
   text_ = std::move(fresh.text_);

@@ -5,8 +5,8 @@
 // is the word's own bytes, NUL-terminated, never a copy, and a host reads the array as it reads
 // an array of its own. Holding the share keeps those words alive, and unchanged, after later
 // loads and after their list is closed: a pointer handed to a host stays valid until the result
-// list is refilled or destroyed. So a search takes a pointer and four bytes a result, however
-// long its words are.
+// list is refilled or destroyed. So a search takes a pointer and eight bytes a result (the
+// word's length and its line in the list), however long its words are.
 //
 // Hosts that read every result at once across a foreign-function boundary take them in one
 // piece instead: pack() copies the words, in order, into one buffer of NUL-terminated words with
@@ -49,6 +49,8 @@ class ResultList {
   std::size_t length(std::size_t position) const { return lengths_[position]; }
   // Every word, in order: size() pointers.
   const char* const* words() const { return at_.data(); }
+  // Each word's position in the list it was found in (its line, from 0), in order: size() of them.
+  const WordId* lines() const { return ids_.data(); }
 
   // Every word in order, each followed by a NUL, in `text`; word i starts at offsets[i], and
   // offsets[size()] is the size of `text`. Made on the first call, kept until the list is
@@ -67,6 +69,7 @@ class ResultList {
 
  private:
   std::shared_ptr<const WordText> words_;
+  std::vector<WordId> ids_;  // the search's own list
   std::vector<const char*> at_;  // where each word listed starts, in words_->bytes
   std::vector<std::uint32_t> lengths_;
   // The packed copy, once asked for.

@@ -92,6 +92,12 @@ TEST_F(ApiLibraryTest, FindTable) {
     SCOPED_TRACE(c.pattern);
     EXPECT_EQ(find_all(list, c.pattern), c.expected);
     EXPECT_EQ(read_one_by_one(), c.expected);
+    const std::uint32_t* line_of = nullptr;
+    std::size_t listed = 0;
+    ASSERT_EQ(api.results_lines(results, &line_of, &listed), LEXFIND_OK);
+    std::vector<std::string> by_line;
+    for (std::size_t i = 0; i < listed; ++i) by_line.push_back(lexfind_test::WORDS.at(line_of[i]));
+    EXPECT_EQ(by_line, c.expected);
     std::size_t counted = 99;
     ASSERT_EQ(api.count(list, c.pattern, LEXFIND_NUL_TERMINATED, &counted), LEXFIND_OK);
     EXPECT_EQ(counted, c.expected.size());
@@ -217,6 +223,8 @@ TEST_F(ApiLibraryTest, FailuresSayWhy) {
   EXPECT_EQ(api.results_text(nullptr, nullptr, nullptr, nullptr), LEXFIND_ERROR_ARGUMENT);
   EXPECT_EQ(api.results_text(list_as_results, nullptr, nullptr, nullptr), LEXFIND_ERROR_ARGUMENT);
   EXPECT_EQ(api.results_words(list_as_results, nullptr, &count), LEXFIND_ERROR_ARGUMENT);
+  EXPECT_EQ(api.results_lines(list_as_results, nullptr, &count), LEXFIND_ERROR_ARGUMENT);
+  EXPECT_EQ(api.results_lines(nullptr, nullptr, nullptr), LEXFIND_ERROR_ARGUMENT);
   EXPECT_EQ(api.results_create(nullptr), LEXFIND_ERROR_ARGUMENT);
   EXPECT_EQ(api.results_count(nullptr), 0u);
   EXPECT_EQ(api.results_count(list_as_results), 0u);

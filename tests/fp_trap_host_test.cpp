@@ -346,6 +346,8 @@ TEST_F(FpTrapHostTest, HandleBasedLibraryUnderEveryHostState) {
     EXPECT_EQ(counted, 3u);
     expect_untouched(host, "lexfind_results_words",
                      [&] { status = api.results_words(results, nullptr, &counted); });
+    expect_untouched(host, "lexfind_results_lines",
+                     [&] { status = api.results_lines(results, nullptr, &counted); });
     expect_untouched(host, "lexfind_results_free, lexfind_list_close", [&] {
       api.results_free(results);
       api.list_close(list);

@@ -115,6 +115,7 @@ struct ApiLibrary : SharedLibrary {
   decltype(&::lexfind_results_word) results_word = nullptr;
   decltype(&::lexfind_results_text) results_text = nullptr;
   decltype(&::lexfind_results_words) results_words = nullptr;
+  decltype(&::lexfind_results_lines) results_lines = nullptr;
 
   // Loads the library and binds every function; false with a reason in error() otherwise.
   bool open(const std::string& path) {
@@ -124,7 +125,8 @@ struct ApiLibrary : SharedLibrary {
            bind(results_create, "lexfind_results_create") && bind(results_free, "lexfind_results_free") &&
            bind(find, "lexfind_find") && bind(count, "lexfind_count") &&
            bind(results_count, "lexfind_results_count") && bind(results_word, "lexfind_results_word") &&
-           bind(results_text, "lexfind_results_text") && bind(results_words, "lexfind_results_words");
+           bind(results_text, "lexfind_results_text") && bind(results_words, "lexfind_results_words") &&
+           bind(results_lines, "lexfind_results_lines");
   }
 };
 

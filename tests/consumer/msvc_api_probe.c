@@ -7,12 +7,14 @@ int probe(void) {
   lexfind_results* results = 0;
   size_t count = 0;
   const char* const* words = 0;
+  const uint32_t* lines = 0;
   int ok = lexfind_list_open("words.txt", &list) == LEXFIND_OK &&
            lexfind_results_create(&results) == LEXFIND_OK &&
            lexfind_find(list, "c%t", LEXFIND_NUL_TERMINATED, results) == LEXFIND_OK &&
            lexfind_count(list, "c%t", 3, &count) == LEXFIND_OK &&
            lexfind_results_text(results, 0, 0, 0) == LEXFIND_OK &&
            lexfind_results_words(results, &words, 0) == LEXFIND_OK &&
+           lexfind_results_lines(results, &lines, 0) == LEXFIND_OK &&
            lexfind_results_word(results, 0, 0) != 0 && lexfind_results_count(results) == count &&
            lexfind_list_size(list) > 0 && *lexfind_version() != '\0' &&
            lexfind_list_from_bytes("a\n", 2, &list) == LEXFIND_OK && *lexfind_status_text(0) != '\0';

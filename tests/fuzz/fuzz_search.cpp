@@ -2,7 +2,7 @@
 // reference model (tests/reference_model.h); any difference in the ordered list aborts. The same
 // list, opened from its bytes through the handle-based interface, must list the same words, in
 // the same order, whole (words may hold NUL bytes there) read one by one and in one piece, and
-// count as many. A pattern
+// count as many, each at the line of the list its line number says. A pattern
 // without a leading star is also run through both search engines, the trie walk and the position
 // match, whichever search_pattern would take: their word positions must be the same, in order.
 //
@@ -66,6 +66,9 @@ void check_handle_interface(const std::string& word_list, const std::string& pat
   const std::size_t* offsets = nullptr;
   std::size_t count = 0;
   if (lexfind_results_text(results, &text, &offsets, &count) != LEXFIND_OK) std::abort();
+  const std::uint32_t* lines = nullptr;
+  if (lexfind_results_lines(results, &lines, nullptr) != LEXFIND_OK) std::abort();
+  const std::vector<std::string> list_lines = lexfind_test::reference_lines(word_list);
   if (count != found.size() || counted != count || lexfind_results_count(results) != count) {
     differs(pattern, "the number of words");
   }
@@ -77,6 +80,7 @@ void check_handle_interface(const std::string& word_list, const std::string& pat
       differs(pattern, "a word read alone and in one piece");
     }
     if (std::string(whole.c_str()) != found[i]) differs(pattern, "a word");
+    if (lines[i] >= list_lines.size() || list_lines[lines[i]] != whole) differs(pattern, "a word's line");
   }
   if (lexfind_results_word(results, count, nullptr) != nullptr) differs(pattern, "past the end");
   lexfind_results_free(results);
