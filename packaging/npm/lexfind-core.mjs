@@ -7,9 +7,11 @@
 // instantiated with the imports below, which stand in for the JavaScript emscripten would write:
 // memory growth, and the file calls a load from a path makes, which the host's `files` answer
 // (Node's fs, see lexfind-node.mjs) or, without one, refuse. Each word list is a list handle and
-// the result object its searches fill; a search calls into the module twice (lexfind_find, then
-// lexfind_results_text), and its words come back through one TextDecoder call over the buffer
-// that holds them all, split at the NULs.
+// the result object its searches fill. A search calls into the module twice (lexfind_find, then
+// lexfind_results_lines) and gets each word as its line in the list; the list keeps one string
+// per line, made the first time a search lists that line (the words still missing decoded
+// together, through one TextDecoder call over their bytes, split at the NULs), so that a result
+// list of words seen before is an array of strings the list already has.
 
 // Statuses of the C interface, by number, as error codes.
 const STATUS_CODES = ["OK", "ARGUMENT", "NOT_FOUND", "ACCESS", "DIRECTORY", "READ", "TOO_LARGE",
@@ -76,6 +78,8 @@ class LexfindModule {
     this._exports = null;
     this._memory = null;
     this._u8 = null;
+    this._view = null;
+    this._words32 = null;
     this._lists = typeof FinalizationRegistry === "function"
       ? new FinalizationRegistry((handles) => this._release(handles))
       : null;
@@ -172,8 +176,7 @@ class LexfindModule {
   _attach(instance) {
     this._exports = instance.exports;
     this._memory = instance.exports.memory;
-    this._u8 = new Uint8Array(this._memory.buffer);
-    this._view = new DataView(this._memory.buffer);
+    this._renew();
     this._exports.__wasm_call_ctors();
     // Room for the three outputs of lexfind_results_text and one size, and a pattern buffer that
     // grows with the longest pattern asked for.
@@ -203,8 +206,10 @@ class LexfindModule {
     return 0;
   }
 
-  // The memory as bytes, and as a DataView for the module's 32-bit numbers (little-endian);
-  // new views once the memory has grown, which detaches the old ones.
+  // The memory as bytes, as a DataView for the module's 32-bit numbers (little-endian), and as
+  // 32-bit numbers for arrays the module hands out (aligned, and little-endian as every engine
+  // that runs WebAssembly is); new views once the memory has grown, which detaches the old ones.
+  // A call into the module that may allocate may grow it: views are taken after such calls.
   _bytes() {
     if (this._u8.buffer !== this._memory.buffer) this._renew();
     return this._u8;
@@ -215,9 +220,15 @@ class LexfindModule {
     return this._view;
   }
 
+  _u32s() {
+    if (this._words32.buffer !== this._memory.buffer) this._renew();
+    return this._words32;
+  }
+
   _renew() {
     this._u8 = new Uint8Array(this._memory.buffer);
     this._view = new DataView(this._memory.buffer);
+    this._words32 = new Uint32Array(this._memory.buffer);
   }
 
   _u32Pair(at) {
@@ -282,6 +293,20 @@ class LexfindModule {
   // longest pattern asked for; its length in bytes.
   _placePattern(pattern) {
     if (typeof pattern === "string") {
+      // Most patterns are a few ASCII characters: written byte by byte, which spares encodeInto
+      // a view of its own.
+      const length = pattern.length;
+      if (length <= this._patternRoom) {
+        const bytes = this._bytes();
+        const at = this._patternAt;
+        let i = 0;
+        for (; i < length; ++i) {
+          const code = pattern.charCodeAt(i);
+          if (code >= 0x80) break;
+          bytes[at + i] = code;
+        }
+        if (i === length) return length;
+      }
       const room = 3 * pattern.length;  // UTF-8 takes at most 3 bytes a UTF-16 unit
       this._patternBuffer(room);
       const target = this._bytes().subarray(this._patternAt, this._patternAt + room);
@@ -391,12 +416,16 @@ class LexfindModule {
 
 // A loaded word list. Every LF-ended line of its bytes is a word, empty lines included; CR bytes
 // are dropped; the bytes after the last LF are not a word. It holds memory inside its module
-// until free() (or, as a safety net, until it is garbage-collected).
+// until free() (or, as a safety net, until it is garbage-collected), and a string for each line
+// that find() has listed, kept as long as the list is.
 class WordList {
   constructor(owner, list, results) {
     this._owner = owner;
     this._list = list;
     this._results = results;
+    // A list never changes, so a line's string, once made, serves every later search that lists
+    // it: one slot a line, made with the first find().
+    this._strings = null;
   }
 
   _handles() {
@@ -439,21 +468,117 @@ class WordList {
   // The words `pattern` lists, in the library's order, as strings (UTF-8; a byte that is not
   // part of valid UTF-8 becomes U+FFFD).
   find(pattern) {
-    const { owner, text, offsets, count, size } = this._search(pattern);
-    if (count === 0) return [];
-    const bytes = owner._bytes();
-    const words = decoder.decode(bytes.subarray(text, text + size)).split("\0");
-    words.pop();  // after the last word's NUL
-    if (words.length === count) return words;
-    // Some word holds a NUL byte of its own: cut at the offsets instead.
-    const view = owner._numbers();
-    const cut = new Array(count);
-    for (let i = 0; i < count; ++i) {
-      const start = view.getUint32(offsets + 4 * i, true);
-      const end = view.getUint32(offsets + 4 * i + 4, true) - 1;
-      cut[i] = decoder.decode(bytes.subarray(text + start, text + end));
+    const owner = this._handles();
+    const length = owner._placePattern(pattern);
+    const exports = owner._exports;
+    const out = owner._out;
+    let strings = this._strings;
+    let status;
+    let made;
+    try {
+      if (strings === null) strings = this._strings = new Array(exports.lexfind_list_size(this._list) >>> 0);
+      status = exports.lexfind_find(this._list, owner._patternAt, length, this._results);
+      made = status === 0 ? exports.lexfind_results_lines(this._results, out, out + 4) : 0;
+    } catch (error) {
+      throw owner._fault(error);
     }
-    return cut;
+    if (status !== 0 || made !== 0) {
+      throw owner._fail(status || made, `searching for ${describe(pattern)}`);
+    }
+    const numbers = owner._u32s();
+    const count = numbers[(out >>> 2) + 1];
+    const lines = numbers[out >>> 2] >>> 2;
+    const words = new Array(count);
+    let missing = 0;
+    for (let i = 0; i < count; ++i) {
+      const word = strings[numbers[lines + i]];
+      if (word === undefined) ++missing;
+      words[i] = word;
+    }
+    if (missing !== 0) this._make(owner, words, missing, lines);
+    return words;
+  }
+
+  // Makes the `missing` strings of `words` (the results of the last search, in order; their
+  // lines are the 32-bit numbers at index `lines` of the memory) that the list has not made
+  // before, and keeps them by line. Most of the results missing (a list's first searches): the
+  // text of all of them, decoded at once. A few: the bytes of those alone, gathered and decoded
+  // at once, so that a kept string never holds on to the text of words the list had already (an
+  // engine may keep a string split from a longer one as a slice of it).
+  _make(owner, words, missing, lines) {
+    const exports = owner._exports;
+    const results = this._results;
+    const out = owner._out;
+    const count = words.length;
+    let text;
+    // Where each missing word's bytes start and end in `text`: pairs of numbers, or, for the
+    // whole text, the index of the module's offsets among the memory's 32-bit numbers.
+    let where;
+    let offsets = 0;
+    try {
+      if (2 * missing > count) {
+        const made = exports.lexfind_results_text(results, out, out + 4, out + 8);
+        if (made !== 0) throw owner._fail(made, "making the results");
+        const numbers = owner._u32s();
+        const at = numbers[out >>> 2];
+        offsets = numbers[(out >>> 2) + 1] >>> 2;
+        text = owner._bytes().subarray(at, at + numbers[offsets + count]);
+        where = null;
+      } else {
+        // Each word's address and length first: the calls may grow the memory.
+        where = new Array(2 * missing);
+        let size = 0;
+        for (let i = 0, k = 0; i < count; ++i) {
+          if (words[i] !== undefined) continue;
+          const at = exports.lexfind_results_word(results, i, out) >>> 0;
+          const length = owner._u32s()[out >>> 2];
+          where[k++] = at;
+          where[k++] = length;
+          size += length + 1;
+        }
+        const bytes = owner._bytes();
+        text = new Uint8Array(size);
+        let to = 0;
+        for (let k = 0; k < where.length; k += 2) {
+          const from = where[k];
+          const end = from + where[k + 1];
+          where[k] = to;
+          for (let b = from; b < end; ++b) text[to++] = bytes[b];
+          where[k + 1] = to;
+          text[to++] = 0;
+        }
+      }
+    } catch (error) {
+      throw error instanceof LexfindError ? error : owner._fault(error);
+    }
+    const numbers = owner._u32s();
+    const strings = this._strings;
+    const made = decoder.decode(text).split("\0");
+    made.pop();  // after the last word's NUL
+    if (made.length === (where === null ? count : missing)) {
+      for (let i = 0, k = 0; i < count; ++i) {
+        if (words[i] !== undefined) {
+          if (where === null) ++k;
+          continue;
+        }
+        words[i] = strings[numbers[lines + i]] = made[k++];
+      }
+      return;
+    }
+    // Some word holds a NUL byte of its own: cut at the offsets instead, a word at a time.
+    for (let i = 0, k = 0; i < count; ++i) {
+      if (words[i] !== undefined) continue;
+      let start;
+      let end;
+      if (where === null) {
+        start = numbers[offsets + i];
+        end = numbers[offsets + i + 1] - 1;
+      } else {
+        start = where[k++];
+        end = where[k++];
+      }
+      words[i] = strings[numbers[lines + i]] = decoder.decode(text.subarray(start, end));
+    }
   }
 
   // The same words as their bytes, as they stand in the list: views into one copy of the
@@ -496,6 +621,7 @@ class WordList {
     owner._release({ list: this._list, results: this._results });
     this._list = 0;
     this._results = 0;
+    this._strings = null;
   }
 
   dispose() {
