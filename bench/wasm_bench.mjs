@@ -9,12 +9,15 @@
 //
 // Queries: for each pattern, the median of N runs of list.find(pattern) with every string it
 // gives read (its length taken, as the C host takes each word's), and of list.count(pattern),
-// after one run of every pattern to let the engine compile the module's hot code. The C host
+// after one run of every pattern to let the engine compile the module's hot code; beside them,
+// the array of as many strings made alone, which any find() returning string[] pays. The C host
 // times lexfind_find with every word read through lexfind_results_words, and lexfind_count, the
 // median of as many runs. The crossword workload is bench/crossword.h's, the sum of each
 // pattern's median on both sides. Load: the list opened in a fresh process, the package's
 // (compiling and instantiating the module, then openWordList) and the command-line host's
-// (lx_load), taking turns; the median of each.
+// (lx_load), taking turns; the median of each; and, to tell where the time goes, the list freed
+// and opened again in the same instance, on memory the first load touched and with the code
+// the engine optimized meanwhile.
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
@@ -80,14 +83,24 @@ function timePattern(list, pattern, collect) {
   let results = 0;
   const find = timed(() => {
     const words = list.find(pattern);
-    for (let i = 0; i < words.length; ++i) sink += words[i].length;
+    let length = 0;
+    for (let i = 0; i < words.length; ++i) length += words[i].length;
+    sink += length;
     results = words.length;
+  }, collect);
+  // The array alone, every slot set to one string: what an engine takes to make an array of that
+  // many strings, whoever fills it.
+  const some = "word";
+  const array = timed(() => {
+    const words = new Array(results);
+    for (let i = 0; i < results; ++i) words[i] = some;
+    sink += words.length;
   }, collect);
   const count = timed(() => {
     sink += list.count(pattern);
   }, collect);
   const alone = timed(searchAlone(lx, list, pattern), collect);
-  return { results, find, count, alone };
+  return { results, find, count, alone, array };
 }
 
 // Queries, in this process.
@@ -117,12 +130,13 @@ for (const row of rows) {
   }
 }
 const nativeWorkload = jsonLines(opts["native-workload"]).at(-1);
-const wasmWorkload = { find: 0, count: 0, alone: 0, results: 0 };
+const wasmWorkload = { find: 0, count: 0, alone: 0, array: 0, results: 0 };
 for (const pattern of workload) {
   const t = timePattern(list, pattern, false);
   wasmWorkload.find += t.find;
   wasmWorkload.count += t.count;
   wasmWorkload.alone += t.alone;
+  wasmWorkload.array += t.array;
   wasmWorkload.results += t.results;
 }
 if (wasmWorkload.results !== nativeWorkload.results) {
@@ -138,16 +152,21 @@ const loadScript = `
   const { loadLexfindSync } = require(${JSON.stringify(path.join(opts.package, "index.cjs"))});
   const lx = loadLexfindSync();
   const t1 = performance.now();
-  lx.openWordList(process.argv[1]);
+  const list = lx.openWordList(process.argv[1]);
   const t2 = performance.now();
-  console.log(JSON.stringify({ module: t1 - t0, load: t2 - t1 }));`;
-const loads = { wasm: [], module: [], native: [] };
+  list.free();
+  const t3 = performance.now();
+  lx.openWordList(process.argv[1]);
+  const t4 = performance.now();
+  console.log(JSON.stringify({ module: t1 - t0, load: t2 - t1, again: t4 - t3 }));`;
+const loads = { wasm: [], module: [], again: [], native: [] };
 for (let r = 0; r < loadReps; ++r) {
   const child = spawnSync(process.execPath, ["-e", loadScript, opts.words], { encoding: "utf8" });
   if (child.status !== 0) throw new Error(`the package's load: ${child.stderr}`);
-  const { module, load } = JSON.parse(child.stdout);
+  const { module, load, again } = JSON.parse(child.stdout);
   loads.module.push(module);
   loads.wasm.push(load);
+  loads.again.push(again);
   const host = spawnSync(opts.cli, ["--words", opts.words, "--count", "qzxjv"], { encoding: "utf8" });
   const loaded = / in ([0-9.]+) ms/.exec(host.stderr);
   if (host.status !== 0 || loaded === null) throw new Error(`the command-line host's load: ${host.stderr}`);
@@ -181,30 +200,35 @@ out.push(`Written by \`${opts.command}\` (\`bench/wasm_bench.mjs\`); the rest of
   "Targets: a query at most 2x the native time, a load at most 2x, the package without word lists at most 300 KB gzipped.", "");
 out.push(`Queries: the median of ${reps} runs each, warm (every pattern run three times first, the bench's ` +
   "patterns' searches thirty times more). Native: the C host, `lexfind_find` and every word read through `lexfind_results_words` (`strlen`). Package: " +
-  "`list.find(pattern)`, what a JavaScript host gets (one search, `lexfind_results_text`, one `TextDecoder` call " +
-  "and a split into strings), with the length of every string read. Module: the C host's calls made from " +
+  "`list.find(pattern)`, what a JavaScript host gets (one search, `lexfind_results_lines`, and an array of the list's " +
+  "strings for those lines, made when a search first listed them), with the length of every string read. Array: " +
+  "`new Array(n)` with each slot set to one string, for as many results: what the engine takes to make the array " +
+  "`find` returns, whoever fills it. Module: the C host's calls made from " +
   "JavaScript through the module's exports, every word's pointer read but not its bytes: the WebAssembly build " +
   "before any string is made. Counts: `list.count` against `lexfind_count`. The crossword workload: " +
   `bench/crossword.h's ${workload.length.toLocaleString("en")} patterns, the sum of each one's median, per pattern.`, "");
-out.push("| Pattern | Results | native | package | ratio | module | ratio | count, native | count, package | ratio |");
-out.push("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|");
+out.push("| Pattern | Results | native | package | ratio | array | module | ratio | count, native | count, package | ratio |");
+out.push("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|");
 for (const { native: n, wasm: w } of rows) {
   out.push(`| \`${n.pattern}\` | ${n.results.toLocaleString("en")} | ${us(n.find_read_us)} | ${us(w.find)} | ` +
-    `${ratio(w.find, n.find_read_us, 2)} | ${us(w.alone)} | ${ratio(w.alone, n.find_read_us)} | ` +
+    `${ratio(w.find, n.find_read_us, 2)} | ${us(w.array)} | ${us(w.alone)} | ${ratio(w.alone, n.find_read_us)} | ` +
     `${us(n.count_us)} | ${us(w.count)} | ${ratio(w.count, n.count_us)} |`);
 }
 const per = (value) => us(value / workload.length);
 out.push(`| crossword workload | ${Math.round(nativeWorkload.results / workload.length).toLocaleString("en")} | ` +
   `${per(nativeWorkload.find_read_us)} | ${per(wasmWorkload.find)} | ` +
-  `${ratio(wasmWorkload.find, nativeWorkload.find_read_us, 2)} | ${per(wasmWorkload.alone)} | ` +
+  `${ratio(wasmWorkload.find, nativeWorkload.find_read_us, 2)} | ${per(wasmWorkload.array)} | ${per(wasmWorkload.alone)} | ` +
   `${ratio(wasmWorkload.alone, nativeWorkload.find_read_us)} | ${per(nativeWorkload.count_us)} | ` +
   `${per(wasmWorkload.count)} | ${ratio(wasmWorkload.count, nativeWorkload.count_us)} |`, "");
 out.push(`Load in a fresh process, the median of ${loadReps}: the package's \`openWordList\` against the command-line ` +
-  "host's `lx_load` (the same loader); compiling and instantiating the module before it is counted apart.", "");
-out.push("| Word list | Words | native | package | ratio | module compiled and instantiated | memory of the instance after the load |");
-out.push("|---|---:|---:|---:|---:|---:|---:|");
+  "host's `lx_load` (the same loader); compiling and instantiating the module before it is counted apart, and so " +
+  "is a second load in the same instance once the first list is freed (on memory the first load touched, with the " +
+  "code the engine optimized meanwhile).", "");
+out.push("| Word list | Words | native | package | ratio | module compiled and instantiated | a second load | memory of the instance after the load |");
+out.push("|---|---:|---:|---:|---:|---:|---:|---:|");
 out.push(`| wamerican-huge | ${words} | ${ms(median(loads.native))} | ${ms(median(loads.wasm))} | ` +
   `${ratio(median(loads.wasm), median(loads.native), 2)} | ${ms(median(loads.module))} | ` +
+  `${ms(median(loads.again))} (${ratio(median(loads.again), median(loads.native))}) | ` +
   `${(memoryAfterLoad / 1048576).toFixed(0)} MiB |`, "");
 out.push("Where the time goes. The module's own search is about as fast as the native library's (the module " +
   "column; its small patterns pay a call from JavaScript into WebAssembly, about a microsecond). What a JavaScript " +
