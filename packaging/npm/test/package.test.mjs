@@ -129,6 +129,57 @@ test("words that are not UTF-8, or hold a NUL, and lists without a final LF", ()
   }
 });
 
+// find() keeps a string for each line it has listed and makes only the missing ones: all of a
+// result list at once, a few of them gathered, or none. Each sequence of searches runs on a
+// fresh list, and every answer must be what decoding each word's bytes alone gives, whatever
+// the searches before it made.
+test("find gives the same strings whichever searches made them before", () => {
+  const lx = lexfind.loadLexfindSync();
+  const decoder = new TextDecoder();
+  const oneByOne = (list, pattern) => list.findBytes(pattern).map((word) => decoder.decode(word));
+  const wamerican = fs.readFileSync(LISTS.wamerican);
+  // list bytes (latin1 text, or bytes), the searches in order
+  const cases = [
+    // all missing, then all kept, then a few missing among many kept, then a few among few
+    [wamerican, ["c%t", "c%t", "*at", "*", "*a*", "ca*", "*", "*tion*", "%%a%%%e%"]],
+    // the words without an a, after those with one
+    [wamerican, ["*a*", "*"]],
+    // a few missing among more kept, then most missing among a few kept
+    [wamerican, ["qu*", "q*", "*"]],
+    // bytes that are not UTF-8 and words that hold a NUL, each made in every way
+    ["caf\xe9\ncat\na\0b\nab\n\xff\xfecat\nd\xc3\xa9j\xc3\xa0\nc\0\xe9t\n", ["cat", "*cat", "*", "ab", "*a*", "*t", "*"]],
+    ["a\0b\nab\nabc\nabd\nabe\n", ["ab%", "*", "ab"]],
+    ["a\0b\nab\nabc\nabd\nabe\n", ["ab", "*"]],
+    // a word listed twice by one search (two places an "an" begins), missing and then kept
+    ["banana\nan\ncanal\n", ["*an*", "*an*", "*a*", "*"]],
+    // an empty list, an empty line
+    ["", ["*", "*"]],
+    ["\n\ncat\n", ["*", "c*", "*"]],
+  ];
+  for (const [text, patterns] of cases) {
+    const list = lx.wordList(typeof text === "string" ? Buffer.from(text, "latin1") : text);
+    const where = typeof text === "string" ? JSON.stringify(text) : "wamerican";
+    for (const pattern of patterns) {
+      assert.deepEqual(list.find(pattern), oneByOne(list, pattern), `${where}, after ${patterns.join(" ")}: ${pattern}`);
+    }
+    list.free();
+  }
+});
+
+test("find reads the module's memory afresh once it has grown", () => {
+  const lx = lexfind.loadLexfindSync();
+  const list = lx.wordList(Buffer.from("cat\ncot\ncut\nact\n"));
+  const { memory } = lx.exports;
+  for (const pattern of ["c%t", "c%t", "*t", "cat"]) {
+    const expected = list.findBytes(pattern).map((word) => Buffer.from(word).toString());
+    const before = memory.buffer;
+    memory.grow(1);  // detaches every view taken of the memory before
+    assert.notEqual(memory.buffer, before);
+    assert.deepEqual(list.find(pattern), expected, pattern);
+  }
+  list.free();
+});
+
 test("failures throw an Error that says why, and the module goes on", () => {
   const lx = lexfind.loadLexfindSync();
   const good = lx.wordList(new TextEncoder().encode("cat\ncot\n"));
