@@ -105,7 +105,8 @@ export class LexfindModule {
  * A loaded word list. It holds memory in its module until {@link WordList.free} (or, as a safety
  * net, until the list is garbage-collected): free a list you are done with, as garbage
  * collection may come late or never. The module's memory itself does not shrink; a later list
- * reuses what a freed one gave back.
+ * reuses what a freed one gave back. It also keeps the string of each word that
+ * {@link WordList.find} has listed, one a line, until it is freed or collected.
  */
 export class WordList {
   private constructor();
@@ -115,7 +116,8 @@ export class WordList {
    * The words `pattern` lists, in order (see the top of this file). A string pattern is taken as
    * its UTF-8 bytes. The words are decoded as UTF-8; a byte sequence that is not valid UTF-8
    * becomes U+FFFD (one for each maximal invalid sequence, as `TextDecoder` does), so the bytes
-   * of a list in Latin-1 are lost: {@link WordList.findBytes} gives them as they stand.
+   * of a list in Latin-1 are lost: {@link WordList.findBytes} gives them as they stand. A word's
+   * string is made the first time a search lists it and kept by the list for later searches.
    * Throws a {@link LexfindError}: `MEMORY` when the results do not fit; `FREED` after `free()`;
    * `ARGUMENT` for a pattern that is neither a string nor bytes.
    */
