@@ -210,18 +210,20 @@ class LexfindModule {
   // 32-bit numbers for arrays the module hands out (aligned, and little-endian as every engine
   // that runs WebAssembly is); new views once the memory has grown, which detaches the old ones.
   // A call into the module that may allocate may grow it: views are taken after such calls.
+  // Growing detaches the memory's buffer, and a view of a detached buffer has length 0 (the
+  // memory itself never has), which is quicker to ask than the memory's buffer.
   _bytes() {
-    if (this._u8.buffer !== this._memory.buffer) this._renew();
+    if (this._u8.length === 0) this._renew();
     return this._u8;
   }
 
   _numbers() {
-    if (this._view.buffer !== this._memory.buffer) this._renew();
+    if (this._u8.length === 0) this._renew();
     return this._view;
   }
 
   _u32s() {
-    if (this._words32.buffer !== this._memory.buffer) this._renew();
+    if (this._u8.length === 0) this._renew();
     return this._words32;
   }
 
