@@ -204,7 +204,8 @@ out.push(`Written by \`${opts.command}\` (\`bench/wasm_bench.mjs\`); the rest of
   `(${path.basename(opts.words)}), in one run. Commit: ${opts.commit}. Machine: ${opts.machine}. ` +
   "Targets: a query at most 2x the native time, a load at most 2x, the package without word lists at most 300 KB gzipped.", "");
 out.push(`Queries: the median of ${reps} runs each, warm (every pattern run three times first, the bench's ` +
-  `patterns' searches thirty times more, and each of their series after a collection and ${reps} runs untimed). Native: the C host, `lexfind_find` and every word read through `lexfind_results_words` (`strlen`). Package: " +
+  `patterns' searches thirty times more, and each of their series after a collection and ${reps} runs untimed). ` +
+  "Native: the C host, `lexfind_find` and every word read through `lexfind_results_words` (`strlen`). Package: " +
   "`list.find(pattern)`, what a JavaScript host gets (one search, `lexfind_results_lines`, and an array of the list's " +
   "strings for those lines, made when a search first listed them), with the length of every string read. Array: " +
   "`new Array(n)` with each slot set to one string, for as many results: what the engine takes to make the array " +
