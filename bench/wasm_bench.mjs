@@ -237,21 +237,24 @@ out.push(`| wamerican-huge | ${words} | ${ms(median(loads.native))} | ${ms(media
   `${ms(median(loads.again))} (${ratio(median(loads.again), median(loads.native))}) | ` +
   `${(memoryAfterLoad / 1048576).toFixed(0)} MiB |`, "");
 out.push("Where the time goes. The module's own search is about as fast as the native library's (the module " +
-  "column); a call from JavaScript into WebAssembly and back takes a few hundred nanoseconds here, most of a small " +
-  "pattern's time. `find` hands over the lines of the results and gives the list's strings for them, so a search " +
-  "of words listed before makes no string. What remains above the module column is the array itself (the array " +
-  "column: an array of more than about 16,000 entries, 128 KB, is placed outside the engine's young generation, " +
-  "on memory fresh from the system, and fresh memory costs about 12 µs a 4 KB page on this machine) and reading " +
-  "each string, an object of its own somewhere in the engine's heap, where the C host reads words packed in the " +
-  "list's text. The first search that lists a word makes its string, decoding the words still missing in one " +
-  "piece (for `*` on a list just loaded, some 90 ms once).", "");
+  "column); the calls from JavaScript into WebAssembly and back, with the clock read around them, take a few " +
+  "hundred nanoseconds here, most of a small pattern's time. `find` hands over the lines of the results and gives " +
+  "the list's strings for them, so a search of words listed before makes no string; what it adds to the search is " +
+  "the array it returns (the array column) and a few nanoseconds a word to look each string up. The array is " +
+  "most of it, and more than the native search for anything but a handful of results: an array of more than " +
+  "about 16,000 entries (128 KB) is placed outside the engine's young generation, on memory fresh from the " +
+  "system, and fresh memory costs about 12 µs a 4 KB page on this machine. No `find` that returns `string[]` " +
+  "goes below the sum of the array and module columns, which is itself above twice the native time for most " +
+  "patterns here. The first search that lists a word makes its string, decoding the words still missing in one " +
+  "piece: for `*` on a list just loaded, tens of milliseconds, once.", "");
 out.push("A load's own work takes about the native time: the second load in the same instance shows it. The first " +
   "one pays for two things on top. The module's memory is fresh, touched for the first time in 4 KB pages (the " +
   "native library asks for huge pages, which a module's memory does not get): about 12 µs a page here, some " +
   "300 ms for the 90 MB the index takes. And it runs once, as one long call, in the code of the engine's " +
   "baseline compiler: an engine compiles a function again with its optimizing compiler only once it has run " +
   "often. Growing the memory to the size needed in one step before the load changes neither (the pages are " +
-  "touched all the same), and `openWordList` already reads the file straight into the module's memory.", "");
+  "touched all the same), `openWordList` already reads the file straight into the module's memory, and the " +
+  "module is built with -O3; SIMD (-msimd128) did not make the load measurably faster.", "");
 out.push("Size of the package without word lists:", "");
 out.push("| What | Bytes | gzip -9 |");
 out.push("|---|---:|---:|");
