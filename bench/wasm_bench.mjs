@@ -66,13 +66,13 @@ function searchAlone(lx, list, pattern) {
   };
 }
 
-// The median of `reps` runs of `run`, in microseconds; with `collect`, after a collection of what
-// ran before left (so that one series does not pay for the garbage of another's large results)
-// and as many runs untimed, as a collection may give the young generation's memory back to the
-// system, and fresh memory is dear (the C host's searches reuse memory they touched before).
-function timed(run, collect) {
-  if (collect && typeof gc === "function") {
-    gc();
+// The median of `reps` runs of `run`, in microseconds; with `warm`, after as many runs untimed,
+// so that the series runs on memory the engine has touched before, as a host searching again and
+// again does (the C host's searches reuse memory they touched before, and fresh memory is dear).
+// No collection is forced between series: one would give the young generation's memory back to
+// the system, and the median leaves out the runs that a collection falls in.
+function timed(run, warm) {
+  if (warm) {
     for (let r = 0; r < reps; ++r) run();
   }
   const times = [];
@@ -84,7 +84,7 @@ function timed(run, collect) {
   return median(times);
 }
 
-function timePattern(list, pattern, collect) {
+function timePattern(list, pattern, warm) {
   let results = 0;
   const find = timed(() => {
     const words = list.find(pattern);
@@ -92,7 +92,7 @@ function timePattern(list, pattern, collect) {
     for (let i = 0; i < words.length; ++i) length += words[i].length;
     sink += length;
     results = words.length;
-  }, collect);
+  }, warm);
   // The array alone, every slot set to one string: what an engine takes to make an array of that
   // many strings, whoever fills it.
   const some = "word";
@@ -100,11 +100,11 @@ function timePattern(list, pattern, collect) {
     const words = new Array(results);
     for (let i = 0; i < results; ++i) words[i] = some;
     sink += words.length;
-  }, collect);
+  }, warm);
   const count = timed(() => {
     sink += list.count(pattern);
-  }, collect);
-  const alone = timed(searchAlone(lx, list, pattern), collect);
+  }, warm);
+  const alone = timed(searchAlone(lx, list, pattern), warm);
   return { results, find, count, alone, array };
 }
 
@@ -204,7 +204,7 @@ out.push(`Written by \`${opts.command}\` (\`bench/wasm_bench.mjs\`); the rest of
   `(${path.basename(opts.words)}), in one run. Commit: ${opts.commit}. Machine: ${opts.machine}. ` +
   "Targets: a query at most 2x the native time, a load at most 2x, the package without word lists at most 300 KB gzipped.", "");
 out.push(`Queries: the median of ${reps} runs each, warm (every pattern run three times first, the bench's ` +
-  `patterns' searches thirty times more, and each of their series after a collection and ${reps} runs untimed). ` +
+  `patterns' searches thirty times more, and each of their series after ${reps} runs untimed). ` +
   "Native: the C host, `lexfind_find` and every word read through `lexfind_results_words` (`strlen`). Package: " +
   "`list.find(pattern)`, what a JavaScript host gets (one search, `lexfind_results_lines`, and an array of the list's " +
   "strings for those lines, made when a search first listed them), with the length of every string read. Array: " +
