@@ -241,11 +241,11 @@ out.push("Where the time goes. The module's own search is about as fast as the n
   "hundred nanoseconds here, most of a small pattern's time. `find` hands over the lines of the results and gives " +
   "the list's strings for them, so a search of words listed before makes no string; what it adds to the search is " +
   "the array it returns (the array column) and a few nanoseconds a word to look each string up. The array is " +
-  "most of it, and more than the native search for anything but a handful of results: an array of more than " +
-  "about 16,000 entries (128 KB) is placed outside the engine's young generation, on memory fresh from the " +
-  "system, and fresh memory costs about 12 µs a 4 KB page on this machine. No `find` that returns `string[]` " +
-  "goes below the sum of the array and module columns, which is itself above twice the native time for most " +
-  "patterns here. The first search that lists a word makes its string, decoding the words still missing in one " +
+  "most of it for large result lists: an array of more than about 16,000 entries (128 KB) is placed outside the " +
+  "engine's young generation, on memory fresh from the system, and fresh memory costs about 12 µs a 4 KB page " +
+  "on this machine; smaller ones cost what the state of the engine's heap makes them, which varies from run to " +
+  "run. No `find` that returns `string[]` goes below the sum of the array and module columns, which is above " +
+  "twice the native time for the largest patterns and for the workload, whose sum they weigh on. The first search that lists a word makes its string, decoding the words still missing in one " +
   "piece: for `*` on a list just loaded, tens of milliseconds, once.", "");
 out.push("A load's own work takes about the native time: the second load in the same instance shows it. The first " +
   "one pays for two things on top. The module's memory is fresh, touched for the first time in 4 KB pages (the " +
