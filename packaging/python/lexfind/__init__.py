@@ -98,43 +98,11 @@ def _cut_at_offsets(data, offsets, as_text):
     return words
 
 
-class WordList:
-    """A word list, loaded and indexed; searched with find() and count().
-
-    WordList(path) reads the file at `path` (str, bytes or os.PathLike); WordList.from_bytes(data)
-    takes the list's bytes themselves. A failed load raises FileNotFoundError, IsADirectoryError,
-    PermissionError or, for other read failures, OSError (errno EIO: the file gave fewer or more
-    bytes than its size, or is no regular file; errno EFBIG: a list of 4 GiB or more), each with
-    the filename; or MemoryError when the list's index would not fit in memory (more than half of
-    what the process may have).
-
-    Close it with close() or a with block; after that, every method but close() raises
-    ValueError. Pattern syntax, order of results and threads: see the module's help.
-    """
+class _CtypesWordList:
+    """find, count and len of WordList through ctypes (_native), where the compiled module
+    lexfind._speedups is not used: its WordListBase does the same."""
 
     _handle = None
-
-    def __init__(self, path):
-        self._handle = None
-        raw, name = _path_bytes(path)
-        self._handle = _native.library().open(raw, name)
-
-    @classmethod
-    def from_bytes(cls, data):
-        """The word list whose bytes are `data` (bytes, bytearray, memoryview or any object with
-        the buffer protocol), the same words that a file of those bytes gives. The bytes are
-        copied: `data` may change afterwards."""
-        if type(data) is not bytes:
-            try:
-                view = memoryview(data)
-            except TypeError:
-                raise TypeError("WordList.from_bytes takes a bytes-like object, not "
-                                + type(data).__name__) from None
-            with view:
-                data = view.tobytes()
-        self = cls.__new__(cls)
-        self._handle = _native.library().from_bytes(data)
-        return self
 
     def find(self, pattern):
         """The words that `pattern` lists, in order: a list of str for a str pattern, of bytes for
@@ -223,6 +191,49 @@ class WordList:
             raise ValueError("the word list is closed")
         return handle.library.list_size(handle.pointer)
 
+
+if _native.speedups is not None:
+    _WordListBase = _native.speedups.WordListBase
+else:
+    _WordListBase = _CtypesWordList
+
+
+class WordList(_WordListBase):
+    """A word list, loaded and indexed; searched with find() and count().
+
+    WordList(path) reads the file at `path` (str, bytes or os.PathLike); WordList.from_bytes(data)
+    takes the list's bytes themselves. A failed load raises FileNotFoundError, IsADirectoryError,
+    PermissionError or, for other read failures, OSError (errno EIO: the file gave fewer or more
+    bytes than its size, or is no regular file; errno EFBIG: a list of 4 GiB or more), each with
+    the filename; or MemoryError when the list's index would not fit in memory (more than half of
+    what the process may have).
+
+    Close it with close() or a with block; after that, every method but close() raises
+    ValueError. Pattern syntax, order of results and threads: see the module's help.
+    """
+
+    def __init__(self, path):
+        self._handle = None
+        raw, name = _path_bytes(path)
+        self._handle = _native.library().open(raw, name)
+
+    @classmethod
+    def from_bytes(cls, data):
+        """The word list whose bytes are `data` (bytes, bytearray, memoryview or any object with
+        the buffer protocol), the same words that a file of those bytes gives. The bytes are
+        copied: `data` may change afterwards."""
+        if type(data) is not bytes:
+            try:
+                view = memoryview(data)
+            except TypeError:
+                raise TypeError("WordList.from_bytes takes a bytes-like object, not "
+                                + type(data).__name__) from None
+            with view:
+                data = view.tobytes()
+        self = cls.__new__(cls)
+        self._handle = _native.library().from_bytes(data)
+        return self
+
     def close(self):
         """Frees the list; a search running in another thread finishes first. Closing a closed
         list does nothing."""
@@ -245,10 +256,10 @@ class WordList:
         raise TypeError("cannot pickle a lexfind.WordList: load it again instead")
 
     def __repr__(self):
-        handle = self._handle
-        if handle is None:
+        try:
+            size = len(self)
+        except ValueError:
             return "<lexfind.WordList, closed>"
-        size = handle.library.list_size(handle.pointer)
         return "<lexfind.WordList of %d word%s>" % (size, "" if size == 1 else "s")
 
 

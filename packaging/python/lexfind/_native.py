@@ -19,12 +19,27 @@ pool, and a search with many results frees its object instead of pooling it.
 
 The library is the file named by the environment variable LEXFIND_API_LIBRARY, else the one
 beside this file (where the wheel installs it).
+
+The compiled module lexfind._speedups (_speedups.c; in the wheels for Linux x86-64, for CPython
+3.10 and later) does a whole search in one call: when it can be imported, each Library hands it the
+addresses of the functions it calls (`speedups_api`), its lists are its Handles, and WordList's
+find, count and len are its own. LEXFIND_CTYPES set to anything but "" or "0" keeps it unused, so
+that a process calls the library through ctypes alone, as where the module is missing (Windows,
+other Linux platforms, PyPy, Python before 3.10).
 """
 import ctypes
 import errno
+import functools
 import os
 import sys
 import threading
+
+speedups = None
+if os.environ.get("LEXFIND_CTYPES", "") in ("", "0"):
+    try:
+        from . import _speedups as speedups
+    except ImportError:  # no such module for this platform or Python, or run outside the package
+        speedups = None
 
 c_void_p = ctypes.c_void_p
 c_size_t = ctypes.c_size_t
@@ -109,21 +124,26 @@ class Library:
         self._lib = lib
         self.version_text = self.version().decode("ascii")
         self.pool = []
+        # The compiled module's view of this library (the functions at their addresses, and the
+        # exceptions for its statuses), or None: then the lists are _ListHandles.
+        self.speedups_api = None
+        if speedups is not None:
+            try:
+                addresses = tuple(ctypes.cast(lib[name], c_void_p).value
+                                  for name in speedups.FUNCTIONS)
+            except AttributeError as missing:
+                raise OSError("lexfind: %s is not the lexfind_api library (%s)" % (path, missing))
+            self.speedups_api = speedups.Api(addresses, functools.partial(_error, self.status_text))
 
     def error(self, status, filename=None):
         """The exception for a status other than OK."""
-        text = self.status_text(status).decode("ascii", "replace")
-        if status == ERROR_MEMORY:
-            return MemoryError("lexfind: " + text)
-        number = _ERRNO.get(status)
-        if number is None:
-            return RuntimeError("lexfind: unexpected status %d (%s)" % (status, text))
-        if filename is None:
-            return OSError(number, text)
-        return OSError(number, text, filename)
+        return _error(self.status_text, status, filename)
 
     def open(self, path, filename):
-        """A _ListHandle for the file at `path` (bytes without a NUL)."""
+        """The handle of the list in the file at `path` (bytes without a NUL): a _ListHandle, or
+        the compiled module's Handle."""
+        if self.speedups_api is not None:
+            return self.speedups_api.open(path, filename)
         handle = c_void_p()
         status = self.list_open(path, ctypes.byref(handle))
         if status != OK:
@@ -131,7 +151,9 @@ class Library:
         return _ListHandle(self, handle)
 
     def from_bytes(self, data):
-        """A _ListHandle for the list whose bytes are `data` (bytes)."""
+        """The handle of the list whose bytes are `data` (bytes), as open gives it."""
+        if self.speedups_api is not None:
+            return self.speedups_api.from_bytes(data)
         handle = c_void_p()
         status = self.list_from_bytes(data, len(data), ctypes.byref(handle))
         if status != OK:
@@ -145,6 +167,20 @@ class Library:
                 pool.pop()
             except IndexError:
                 return
+
+
+def _error(status_text, status, filename=None):
+    """The exception for a status other than OK; status_text is the library's
+    lexfind_status_text."""
+    text = status_text(status).decode("ascii", "replace")
+    if status == ERROR_MEMORY:
+        return MemoryError("lexfind: " + text)
+    number = _ERRNO.get(status)
+    if number is None:
+        return RuntimeError("lexfind: unexpected status %d (%s)" % (status, text))
+    if filename is None:
+        return OSError(number, text)
+    return OSError(number, text, filename)
 
 
 class _ListHandle:

@@ -1,0 +1,562 @@
+/* lexfind._speedups: WordList.find, count and len in C, for CPython 3.10 and later (the stable
+ * ABI, abi3: one build serves every such CPython of a platform). lexfind/_native.py uses it when
+ * it can be imported and LEXFIND_CTYPES is not set; otherwise the package calls the library
+ * through ctypes alone, with the same results.
+ *
+ * Loading. The module does not link the library: lexfind/_native.py loads it through ctypes as it
+ * always does (the file LEXFIND_API_LIBRARY names, else the one beside the package) and hands this
+ * module the addresses of the functions it calls (Api, in the order of FUNCTIONS), with the
+ * function that turns a failed status into an exception. So both ways load the same file, and the
+ * module needs nothing from the C library of the system but calloc and free.
+ *
+ * Words. A list never changes once open, so each of its lines needs one Python object at most: a
+ * Handle keeps two arrays of lexfind_list_size pointers, one for str words and one for bytes words,
+ * each allocated on the first search that needs it, and fills an entry the first time a result
+ * lists that line (lexfind_results_lines gives each result's line). A search's list is then made
+ * of references to those objects, a few nanoseconds a word; the objects stay until the list is
+ * freed. The arrays are read and filled only while the GIL is held.
+ *
+ * Threads and closing. A WordList holds its Handle in _handle; close() drops that reference. A
+ * search holds a reference of its own for as long as it runs, and releases the GIL around
+ * lexfind_find, whose list does not change and whose result object is the search's own. So a list
+ * closed during a search in another thread is freed when that search returns. lexfind_count and
+ * lexfind_list_size run with the GIL held: they take microseconds at most. Each Handle keeps a few
+ * result objects for its searches to reuse (taken and given back under the GIL), which keeps the
+ * memory of a long result list ready for the next one.
+ */
+#define PY_SSIZE_T_CLEAN
+#define Py_LIMITED_API 0x030A0000
+#include <Python.h>
+#include <structmember.h>
+
+#include <stddef.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "lexfind_api.h"
+
+/* The functions the module calls, in the order of FUNCTIONS. */
+typedef struct {
+  __typeof__(&lexfind_list_open) list_open;
+  __typeof__(&lexfind_list_from_bytes) list_from_bytes;
+  __typeof__(&lexfind_list_size) list_size;
+  __typeof__(&lexfind_list_close) list_close;
+  __typeof__(&lexfind_results_create) results_create;
+  __typeof__(&lexfind_results_free) results_free;
+  __typeof__(&lexfind_find) find;
+  __typeof__(&lexfind_count) count;
+  __typeof__(&lexfind_results_lines) results_lines;
+  __typeof__(&lexfind_results_word) results_word;
+} Functions;
+
+static const char* const function_names[] = {
+    "lexfind_list_open",      "lexfind_list_from_bytes", "lexfind_list_size",
+    "lexfind_list_close",     "lexfind_results_create",  "lexfind_results_free",
+    "lexfind_find",           "lexfind_count",           "lexfind_results_lines",
+    "lexfind_results_word",
+};
+#define FUNCTION_COUNT (sizeof function_names / sizeof function_names[0])
+
+/* Result objects a Handle keeps for reuse: as many searches of one list as run at once, most
+ * of the time. */
+#define POOL_SIZE 8
+
+static PyTypeObject* ApiType;
+static PyTypeObject* HandleType;
+static PyTypeObject* WordListBaseType;
+
+/* ---- Api: one loaded library ---------------------------------------------------------------- */
+
+typedef struct {
+  PyObject_HEAD
+  Functions call;
+  PyObject* error; /* error(status) or error(status, filename): the exception for a status */
+} Api;
+
+/* Raises the exception api->error gives for `status`; NULL. */
+static PyObject* raise_status(Api* api, int status, PyObject* filename) {
+  PyObject* error = filename != NULL
+                        ? PyObject_CallFunction(api->error, "iO", status, filename)
+                        : PyObject_CallFunction(api->error, "i", status);
+  if (error != NULL) {
+    PyErr_SetObject((PyObject*)Py_TYPE(error), error);
+    Py_DECREF(error);
+  }
+  return NULL;
+}
+
+static PyObject* api_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
+  PyObject* addresses;
+  PyObject* error;
+  static char* keywords[] = {"addresses", "error", NULL};
+  if (!PyArg_ParseTupleAndKeywords(args, kwargs, "O!O:Api", keywords, &PyTuple_Type, &addresses,
+                                   &error)) {
+    return NULL;
+  }
+  if (PyTuple_Size(addresses) != (Py_ssize_t)FUNCTION_COUNT) {
+    PyErr_Format(PyExc_ValueError, "Api takes the addresses of %d functions",
+                 (int)FUNCTION_COUNT);
+    return NULL;
+  }
+  void* pointers[FUNCTION_COUNT];
+  for (size_t i = 0; i < FUNCTION_COUNT; ++i) {
+    pointers[i] = PyLong_AsVoidPtr(PyTuple_GetItem(addresses, (Py_ssize_t)i));
+    if (pointers[i] == NULL) {
+      if (!PyErr_Occurred()) {
+        PyErr_Format(PyExc_ValueError, "no address for %s", function_names[i]);
+      }
+      return NULL;
+    }
+  }
+  allocfunc alloc = (allocfunc)PyType_GetSlot(type, Py_tp_alloc);
+  Api* self = (Api*)alloc(type, 0);
+  if (self == NULL) return NULL;
+  /* Functions is a row of function pointers in the order of the names. */
+  memcpy(&self->call, pointers, sizeof self->call);
+  Py_INCREF(error);
+  self->error = error;
+  return (PyObject*)self;
+}
+
+static void api_dealloc(PyObject* object) {
+  PyTypeObject* type = Py_TYPE(object);
+  Py_XDECREF(((Api*)object)->error);
+  ((freefunc)PyType_GetSlot(type, Py_tp_free))(object);
+  Py_DECREF(type);
+}
+
+/* ---- Handle: one open list, its word objects and its result objects ------------------------- */
+
+typedef struct {
+  PyObject_HEAD
+  Api* api;
+  lexfind_list* list;
+  size_t size;          /* lexfind_list_size */
+  PyObject** words[2];  /* [0] bytes, [1] str: an object per line, NULL until made */
+  lexfind_results* pool[POOL_SIZE];
+  int pooled;
+  PyObject* weakrefs;
+} Handle;
+
+/* A Handle for `list`, which it closes when it goes; NULL (the list closed) when none can be
+ * made. */
+static PyObject* new_handle(Api* api, lexfind_list* list) {
+  allocfunc alloc = (allocfunc)PyType_GetSlot(HandleType, Py_tp_alloc);
+  Handle* self = (Handle*)alloc(HandleType, 0);
+  if (self == NULL) {
+    api->call.list_close(list);
+    return NULL;
+  }
+  Py_INCREF(api);
+  self->api = api;
+  self->list = list;
+  self->size = api->call.list_size(list);
+  return (PyObject*)self;
+}
+
+static void handle_dealloc(PyObject* object) {
+  Handle* self = (Handle*)object;
+  PyTypeObject* type = Py_TYPE(object);
+  if (self->weakrefs != NULL) PyObject_ClearWeakRefs(object);
+  for (int kind = 0; kind < 2; ++kind) {
+    PyObject** words = self->words[kind];
+    if (words == NULL) continue;
+    self->words[kind] = NULL;
+    for (size_t i = 0; i < self->size; ++i) Py_XDECREF(words[i]);
+    free(words);
+  }
+  if (self->api != NULL) {
+    while (self->pooled > 0) self->api->call.results_free(self->pool[--self->pooled]);
+    if (self->list != NULL) self->api->call.list_close(self->list);
+    self->list = NULL;
+    Py_CLEAR(self->api);
+  }
+  ((freefunc)PyType_GetSlot(type, Py_tp_free))(object);
+  Py_DECREF(type);
+}
+
+/* A result object for one search: one the handle kept, or a new one. NULL with an exception. */
+static lexfind_results* take_results(Handle* self) {
+  if (self->pooled > 0) return self->pool[--self->pooled];
+  lexfind_results* results = NULL;
+  int status = self->api->call.results_create(&results);
+  if (status != LEXFIND_OK) {
+    raise_status(self->api, status, NULL);
+    return NULL;
+  }
+  return results;
+}
+
+static void give_back(Handle* self, lexfind_results* results) {
+  if (self->pooled < POOL_SIZE) {
+    self->pool[self->pooled++] = results;
+  } else {
+    self->api->call.results_free(results);
+  }
+}
+
+/* Word `index` of `results` as a new object: str (UTF-8, bytes that are not UTF-8 as lone
+ * surrogates, as the package has always decoded them) or bytes. */
+static PyObject* word_object(Handle* self, lexfind_results* results, size_t index, int as_text) {
+  size_t length = 0;
+  const char* word = self->api->call.results_word(results, index, &length);
+  if (word == NULL) word = "";
+  return as_text ? PyUnicode_DecodeUTF8(word, (Py_ssize_t)length, "surrogateescape")
+                 : PyBytes_FromStringAndSize(word, (Py_ssize_t)length);
+}
+
+/* The words of `results` as a list of the handle's objects for their lines, made where missing. */
+static PyObject* result_list(Handle* self, lexfind_results* results, int as_text) {
+  const uint32_t* lines = NULL;
+  size_t count = 0;
+  int status = self->api->call.results_lines(results, &lines, &count);
+  if (status != LEXFIND_OK) return raise_status(self->api, status, NULL);
+  PyObject* list = PyList_New((Py_ssize_t)count);
+  if (list == NULL || count == 0) return list;
+  PyObject** words = self->words[as_text];
+  if (words == NULL) {
+    words = (PyObject**)calloc(self->size > 0 ? self->size : 1, sizeof *words);
+    if (words == NULL) {
+      Py_DECREF(list);
+      return PyErr_NoMemory();
+    }
+    self->words[as_text] = words;
+  }
+  const size_t size = self->size;
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t line = lines[i];
+    PyObject* word = line < size ? words[line] : NULL;
+    if (word != NULL) {
+      Py_INCREF(word);
+    } else {
+      word = word_object(self, results, i, as_text);
+      if (word == NULL) {
+        Py_DECREF(list);
+        return NULL;
+      }
+      if (line < size) {
+        /* Making an object runs no Python code, so no other thread can have filled the entry
+         * meanwhile; it is checked all the same, so that a word never has two. */
+        if (words[line] == NULL) {
+          Py_INCREF(word);
+          words[line] = word;
+        } else {
+          Py_DECREF(word);
+          word = words[line];
+          Py_INCREF(word);
+        }
+      }
+    }
+    PyList_SetItem(list, (Py_ssize_t)i, word);
+  }
+  return list;
+}
+
+static PyMemberDef handle_members[] = {
+    {"__weaklistoffset__", T_PYSSIZET, offsetof(Handle, weakrefs), READONLY, NULL},
+    {NULL, 0, 0, 0, NULL},
+};
+
+static PyType_Slot handle_slots[] = {
+    {Py_tp_doc, "An open word list of the library, closed when the last reference to it goes."},
+    {Py_tp_dealloc, (void*)handle_dealloc},
+    {Py_tp_members, handle_members},
+    {0, NULL},
+};
+
+static PyType_Spec handle_spec = {
+    "lexfind._speedups.Handle", sizeof(Handle), 0,
+    Py_TPFLAGS_DEFAULT | Py_TPFLAGS_DISALLOW_INSTANTIATION, handle_slots};
+
+/* Api.open(path, filename): a Handle for the file at `path` (bytes without a NUL); a failure
+ * raises error(status, filename). */
+static PyObject* api_open(PyObject* object, PyObject* const* args, Py_ssize_t nargs) {
+  Api* api = (Api*)object;
+  if (nargs != 2 || !PyBytes_Check(args[0])) {
+    PyErr_SetString(PyExc_TypeError, "Api.open takes the path as bytes and the filename");
+    return NULL;
+  }
+  const char* path = PyBytes_AsString(args[0]);
+  if (path == NULL) return NULL;
+  lexfind_list* list = NULL;
+  int status;
+  Py_BEGIN_ALLOW_THREADS
+  status = api->call.list_open(path, &list);
+  Py_END_ALLOW_THREADS
+  if (status != LEXFIND_OK) return raise_status(api, status, args[1]);
+  return new_handle(api, list);
+}
+
+/* Api.from_bytes(data): a Handle for the list whose bytes are `data` (bytes). */
+static PyObject* api_from_bytes(PyObject* object, PyObject* data) {
+  Api* api = (Api*)object;
+  char* bytes;
+  Py_ssize_t size;
+  if (!PyBytes_Check(data)) {
+    PyErr_SetString(PyExc_TypeError, "Api.from_bytes takes bytes");
+    return NULL;
+  }
+  if (PyBytes_AsStringAndSize(data, &bytes, &size) < 0) return NULL;
+  lexfind_list* list = NULL;
+  int status;
+  Py_BEGIN_ALLOW_THREADS
+  status = api->call.list_from_bytes(bytes, (size_t)size, &list);
+  Py_END_ALLOW_THREADS
+  if (status != LEXFIND_OK) return raise_status(api, status, NULL);
+  return new_handle(api, list);
+}
+
+static PyMethodDef api_methods[] = {
+    {"open", (PyCFunction)(void (*)(void))api_open, METH_FASTCALL,
+     "open(path, filename): a Handle for the file at path (bytes)."},
+    {"from_bytes", api_from_bytes, METH_O,
+     "from_bytes(data): a Handle for the list whose bytes are data (bytes)."},
+    {NULL, NULL, 0, NULL},
+};
+
+static PyType_Slot api_slots[] = {
+    {Py_tp_doc, "Api(addresses, error): the library's functions, at the addresses of the "
+                "functions FUNCTIONS names, in that order; error(status[, filename]) gives "
+                "the exception for a status."},
+    {Py_tp_new, (void*)api_new},
+    {Py_tp_dealloc, (void*)api_dealloc},
+    {Py_tp_methods, api_methods},
+    {0, NULL},
+};
+
+static PyType_Spec api_spec = {"lexfind._speedups.Api", sizeof(Api), 0, Py_TPFLAGS_DEFAULT,
+                               api_slots};
+
+/* ---- WordListBase: the searches of lexfind.WordList ----------------------------------------- */
+
+typedef struct {
+  PyObject_HEAD
+  PyObject* handle; /* _handle: a Handle, or NULL or None once closed */
+} WordListBase;
+
+/* The list's Handle, a new reference; ValueError once closed. */
+static Handle* open_handle(PyObject* object) {
+  PyObject* handle = ((WordListBase*)object)->handle;
+  if (handle == NULL || handle == Py_None) {
+    PyErr_SetString(PyExc_ValueError, "the word list is closed");
+    return NULL;
+  }
+  if (Py_TYPE(handle) != HandleType || ((Handle*)handle)->list == NULL) {
+    PyErr_SetString(PyExc_TypeError, "a WordList's _handle is a lexfind._speedups.Handle");
+    return NULL;
+  }
+  Py_INCREF(handle);
+  return (Handle*)handle;
+}
+
+/* The one argument, `pattern`, given by position or by name. */
+static PyObject* pattern_argument(const char* method, PyObject* const* args, Py_ssize_t nargs,
+                                  PyObject* names) {
+  Py_ssize_t named = names != NULL ? PyTuple_Size(names) : 0;
+  if (nargs == 1 && named == 0) return args[0];
+  if (nargs == 0 && named == 1 &&
+      PyUnicode_CompareWithASCIIString(PyTuple_GetItem(names, 0), "pattern") == 0) {
+    return args[0];
+  }
+  PyErr_Format(PyExc_TypeError, "WordList.%s() takes one argument, pattern", method);
+  return NULL;
+}
+
+/* A pattern's bytes: `owner`, when not NULL, is a new reference that holds them. */
+typedef struct {
+  const char* data;
+  Py_ssize_t size;
+  PyObject* owner;
+  int as_text;
+} Pattern;
+
+/* The bytes of `pattern`: a str encoded as UTF-8 (lone surrogates from surrogateescape back to
+ * their bytes), or the bytes of any object with the buffer protocol, copied unless it is bytes;
+ * TypeError for anything else. */
+static int pattern_bytes(PyObject* pattern, Pattern* out) {
+  out->owner = NULL;
+  if (PyUnicode_Check(pattern)) {
+    out->as_text = 1;
+    out->data = PyUnicode_AsUTF8AndSize(pattern, &out->size);
+    if (out->data != NULL) return 0;
+    if (!PyErr_ExceptionMatches(PyExc_UnicodeEncodeError)) return -1;
+    PyErr_Clear();
+    out->owner = PyUnicode_AsEncodedString(pattern, "utf-8", "surrogateescape");
+  } else {
+    out->as_text = 0;
+    if (PyBytes_CheckExact(pattern)) {
+      out->data = PyBytes_AsString(pattern);
+      out->size = PyBytes_Size(pattern);
+      return out->data != NULL ? 0 : -1;
+    }
+    PyObject* view = PyMemoryView_FromObject(pattern);
+    if (view == NULL) {
+      if (!PyErr_ExceptionMatches(PyExc_TypeError)) return -1;
+      PyErr_Clear();
+      PyObject* name = PyObject_GetAttrString((PyObject*)Py_TYPE(pattern), "__name__");
+      if (name != NULL) {
+        PyErr_Format(PyExc_TypeError, "a lexfind pattern is str or bytes, not %U", name);
+        Py_DECREF(name);
+      }
+      return -1;
+    }
+    out->owner = PyObject_CallMethod(view, "tobytes", NULL);
+    PyObject* released = PyObject_CallMethod(view, "release", NULL);
+    Py_DECREF(view);
+    if (released == NULL) {
+      Py_CLEAR(out->owner);
+      return -1;
+    }
+    Py_DECREF(released);
+  }
+  if (out->owner == NULL) return -1;
+  char* data;
+  if (PyBytes_AsStringAndSize(out->owner, &data, &out->size) < 0) {
+    Py_CLEAR(out->owner);
+    return -1;
+  }
+  out->data = data;
+  return 0;
+}
+
+static PyObject* word_list_find(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
+                                PyObject* names) {
+  PyObject* pattern = pattern_argument("find", args, nargs, names);
+  if (pattern == NULL) return NULL;
+  Handle* handle = open_handle(self);
+  if (handle == NULL) return NULL;
+  PyObject* found = NULL;
+  Pattern raw;
+  if (pattern_bytes(pattern, &raw) == 0) {
+    lexfind_results* results = take_results(handle);
+    if (results != NULL) {
+      int status;
+      Py_BEGIN_ALLOW_THREADS
+      status = handle->api->call.find(handle->list, raw.data, (size_t)raw.size, results);
+      Py_END_ALLOW_THREADS
+      found = status == LEXFIND_OK ? result_list(handle, results, raw.as_text)
+                                   : raise_status(handle->api, status, NULL);
+      give_back(handle, results);
+    }
+    Py_XDECREF(raw.owner);
+  }
+  Py_DECREF(handle);
+  return found;
+}
+
+static PyObject* word_list_count(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
+                                 PyObject* names) {
+  PyObject* pattern = pattern_argument("count", args, nargs, names);
+  if (pattern == NULL) return NULL;
+  Handle* handle = open_handle(self);
+  if (handle == NULL) return NULL;
+  PyObject* counted = NULL;
+  Pattern raw;
+  if (pattern_bytes(pattern, &raw) == 0) {
+    size_t count = 0;
+    int status = handle->api->call.count(handle->list, raw.data, (size_t)raw.size, &count);
+    counted = status == LEXFIND_OK ? PyLong_FromSize_t(count)
+                                   : raise_status(handle->api, status, NULL);
+    Py_XDECREF(raw.owner);
+  }
+  Py_DECREF(handle);
+  return counted;
+}
+
+static Py_ssize_t word_list_len(PyObject* self) {
+  Handle* handle = open_handle(self);
+  if (handle == NULL) return -1;
+  Py_ssize_t size = (Py_ssize_t)handle->size;
+  Py_DECREF(handle);
+  return size;
+}
+
+static void word_list_dealloc(PyObject* object) {
+  PyTypeObject* type = Py_TYPE(object);
+  Py_CLEAR(((WordListBase*)object)->handle);
+  ((freefunc)PyType_GetSlot(type, Py_tp_free))(object);
+  Py_DECREF(type);
+}
+
+static PyMethodDef word_list_methods[] = {
+    {"find", (PyCFunction)(void (*)(void))word_list_find, METH_FASTCALL | METH_KEYWORDS,
+     "find($self, /, pattern)\n--\n\n"
+     "The words that `pattern` lists, in order: a list of str for a str pattern, of bytes for\n"
+     "a bytes-like one; empty when nothing matches.\n\n"
+     "The letters a to z match themselves, \"%\" any one letter, a \"*\" at the end lets the match\n"
+     "run on to the end of the word, a \"*\" at the start lets it begin at any letter of the\n"
+     "word; other characters are ignored. Order: by the number of letters of the part of the\n"
+     "word that matched, then alphabetically by that part, then by position in the list.\n"
+     "TypeError for a pattern of another type; MemoryError when memory ran out."},
+    {"count", (PyCFunction)(void (*)(void))word_list_count, METH_FASTCALL | METH_KEYWORDS,
+     "count($self, /, pattern)\n--\n\n"
+     "How many words find(pattern) would list, without listing them. TypeError for a pattern\n"
+     "that is neither str nor bytes-like; MemoryError when memory ran out."},
+    {NULL, NULL, 0, NULL},
+};
+
+static PyMemberDef word_list_members[] = {
+    {"_handle", T_OBJECT, offsetof(WordListBase, handle), 0,
+     "The list's Handle; None once closed."},
+    {NULL, 0, 0, 0, NULL},
+};
+
+static PyType_Slot word_list_slots[] = {
+    {Py_tp_doc, "The searches of lexfind.WordList, on the Handle in _handle."},
+    {Py_tp_new, (void*)PyType_GenericNew},
+    {Py_tp_dealloc, (void*)word_list_dealloc},
+    {Py_tp_methods, word_list_methods},
+    {Py_tp_members, word_list_members},
+    {Py_sq_length, (void*)word_list_len},
+    {0, NULL},
+};
+
+static PyType_Spec word_list_spec = {"lexfind._speedups.WordListBase", sizeof(WordListBase), 0,
+                                     Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, word_list_slots};
+
+/* ---- the module ----------------------------------------------------------------------------- */
+
+static struct PyModuleDef module_def = {
+    PyModuleDef_HEAD_INIT, "lexfind._speedups",
+    "WordList.find, count and len in C, on the library that lexfind._native loads.", -1, NULL,
+    NULL, NULL, NULL, NULL};
+
+static int add_type(PyObject* module, PyType_Spec* spec, PyTypeObject** type) {
+  *type = (PyTypeObject*)PyType_FromSpec(spec);
+  if (*type == NULL) return -1;
+  const char* name = strrchr(spec->name, '.') + 1;
+  Py_INCREF(*type);
+  if (PyModule_AddObject(module, name, (PyObject*)*type) < 0) {
+    Py_DECREF(*type);
+    return -1;
+  }
+  return 0;
+}
+
+PyMODINIT_FUNC PyInit__speedups(void) {
+  PyObject* module = PyModule_Create(&module_def);
+  if (module == NULL) return NULL;
+  PyObject* names = PyTuple_New((Py_ssize_t)FUNCTION_COUNT);
+  if (names == NULL) goto fail;
+  for (size_t i = 0; i < FUNCTION_COUNT; ++i) {
+    PyObject* name = PyUnicode_FromString(function_names[i]);
+    if (name == NULL || PyTuple_SetItem(names, (Py_ssize_t)i, name) < 0) {
+      Py_DECREF(names);
+      goto fail;
+    }
+  }
+  if (PyModule_AddObject(module, "FUNCTIONS", names) < 0) {
+    Py_DECREF(names);
+    goto fail;
+  }
+  if (add_type(module, &api_spec, &ApiType) < 0 ||
+      add_type(module, &handle_spec, &HandleType) < 0 ||
+      add_type(module, &word_list_spec, &WordListBaseType) < 0) {
+    goto fail;
+  }
+  return module;
+fail:
+  Py_DECREF(module);
+  return NULL;
+}
