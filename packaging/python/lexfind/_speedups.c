@@ -62,6 +62,12 @@ static const char* const function_names[] = {
  * of the time. */
 #define POOL_SIZE 8
 
+/* How many words ahead result_list asks for an object (and twice that for its entry): far
+ * enough for the misses of a few dozen words to overlap. */
+#ifndef AHEAD
+#define AHEAD 32
+#endif
+
 static PyTypeObject* ApiType;
 static PyTypeObject* HandleType;
 static PyTypeObject* WordListBaseType;
@@ -225,6 +231,15 @@ static PyObject* result_list(Handle* self, lexfind_results* results, int as_text
   }
   const size_t size = self->size;
   for (size_t i = 0; i < count; ++i) {
+    /* A long list's words lie all over the arrays and the heap: each one costs a cache miss for
+     * its entry and one for its object's reference count, unless asked for ahead. */
+    if (i + 2 * AHEAD < count && lines[i + 2 * AHEAD] < size) {
+      __builtin_prefetch(&words[lines[i + 2 * AHEAD]], 0);
+    }
+    if (i + AHEAD < count && lines[i + AHEAD] < size) {
+      PyObject* ahead = words[lines[i + AHEAD]];
+      if (ahead != NULL) __builtin_prefetch(ahead, 1);
+    }
     const uint32_t line = lines[i];
     PyObject* word = line < size ? words[line] : NULL;
     if (word != NULL) {
