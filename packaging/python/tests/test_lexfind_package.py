@@ -7,11 +7,13 @@ packaging/python/test.sh runs it against the wheel installed in a fresh venv; sc
 against the build tree (PYTHONPATH=packaging/python, LEXFIND_API_LIBRARY=.../liblexfind_api.so).
 Environment: LEXFIND_CLI, the command-line host, to compare with (its tests are skipped without
 it); LEXFIND_VERSION, the version the package must report; LEXFIND_WORDS, a word list (Debian's
-wamerican by default).
+wamerican by default). The tests hold for both ways the package calls the library, the compiled
+module lexfind._speedups and ctypes (LEXFIND_CTYPES=1, or no module): test.sh runs them both ways.
 """
 import errno
 import gc
 import io
+import json
 import os
 import pathlib
 import pickle
@@ -310,6 +312,34 @@ class FindTest(unittest.TestCase):
                     with self.assertRaises(TypeError):
                         search(pattern)
 
+    def test_pattern_by_name_and_of_subclasses(self):
+        class Text(str):
+            pass
+
+        class Raw(bytes):
+            pass
+
+        # call, expected
+        cases = [
+            (lambda: self.words.find(pattern="*at"), AT),
+            (lambda: self.words.find(pattern=b"*at"), [w.encode() for w in AT]),
+            (lambda: self.words.count(pattern="*at"), 3),
+            (lambda: self.words.find(Text("*at")), AT),
+            (lambda: self.words.find(Raw(b"*at")), [w.encode() for w in AT]),
+            (lambda: self.words.count(Raw(b"*at")), 3),
+        ]
+        for i, (call, expected) in enumerate(cases):
+            with self.subTest(case=i):
+                found = call()
+                self.assertEqual(found, expected)
+                if isinstance(expected, list):
+                    self.assertEqual([type(w) for w in found], [type(w) for w in expected])
+        for call in [lambda: self.words.find(), lambda: self.words.find("cat", "dog"),
+                     lambda: self.words.find(word="cat"), lambda: self.words.count(),
+                     lambda: self.words.count("cat", pattern="cat")]:
+            with self.assertRaises(TypeError):
+                call()
+
     def test_results_are_copies(self):
         first = self.words.find("*at")
         self.words.find("*")
@@ -395,6 +425,128 @@ class CloseTest(unittest.TestCase):
             for thread in threads:
                 thread.join()
             self.assertEqual(failures, [])
+
+
+class WordObjectsTest(unittest.TestCase):
+    """The compiled module keeps one object per line of a list, made on first use; ctypes makes
+    them anew. Either way a result list holds the words of its own lines, and takes no reference
+    it does not give back."""
+
+    def test_each_kind_first_in_either_order(self):
+        data = SMALL + b"cat\n\ncaf\xe9\n"
+        # patterns in the order they are searched, each as str or bytes
+        orders = [
+            [("*", str), ("*", bytes), ("*at", str), ("*at", bytes)],
+            [("*at", bytes), ("*", bytes), ("*", str), ("c*", str)],
+            [("cat", str), ("*", str), ("*", bytes), ("caf", bytes), ("caf", str)],
+        ]
+        for order in orders:
+            with self.subTest(order=order), lexfind.WordList.from_bytes(data) as words:
+                for pattern, kind in order:
+                    found = words.find(pattern.encode() if kind is bytes else pattern)
+                    expected = [w for w in data.split(b"\n")[:-1]
+                                if w in set(words.find(pattern.encode()))]
+                    self.assertEqual(sorted(found), sorted(expected if kind is bytes else
+                                                           [w.decode("utf-8", "surrogateescape")
+                                                            for w in expected]))
+                    self.assertEqual(len(found), words.count(pattern))
+
+    def test_repeated_lines_each_listed(self):
+        with lexfind.WordList.from_bytes(b"cat\ncat\n\ncat\ncot\n") as words:
+            self.assertEqual(words.find("c%t"), ["cat", "cat", "cat", "cot"])
+            self.assertEqual(words.find(b"c%t"), [b"cat", b"cat", b"cat", b"cot"])
+            self.assertEqual(len(words), 5)
+
+    def test_searches_take_no_lasting_reference(self):
+        words = lexfind.WordList.from_bytes(SMALL)
+        cached = lexfind._native.speedups is not None
+        for pattern in ["*at", b"*at"]:
+            with self.subTest(pattern=pattern):
+                word = words.find(pattern)[0]
+                before = sys.getrefcount(word)
+                for _ in range(1000):
+                    found = words.find(pattern)
+                    del found
+                self.assertEqual(sys.getrefcount(word), before)
+        kept = [words.find(b"cat")[0], words.find("cat")[0]]
+        before = [sys.getrefcount(word) for word in kept]
+        words.close()
+        gc.collect()
+        # The list's own reference to each word goes with the list.
+        self.assertEqual([sys.getrefcount(word) for word in kept],
+                         [count - 1 if cached else count for count in before])
+        self.assertEqual(kept, [b"cat", "cat"])
+
+    def test_results_outlive_their_list(self):
+        words = lexfind.WordList.from_bytes(SMALL)
+        found = [words.find("*"), words.find(b"*")]
+        expected = [list(found[0]), list(found[1])]
+        words.close()
+        gc.collect()
+        self.assertEqual(found, expected)
+
+    def test_threads_fill_a_new_list_side_by_side(self):
+        # Every thread searches a list that has made no word yet, so that they make the words of
+        # the same lines at the same time.
+        need_words(self)
+        patterns = ["*an*", "*", "s%%%%", "*ing", "c*"]
+        with lexfind.WordList(WORDS) as reference:
+            expected = {(p, kind): reference.find(p.encode() if kind is bytes else p)
+                        for p in patterns for kind in (str, bytes)}
+        for _ in range(3):
+            words = lexfind.WordList(WORDS)
+            started = threading.Barrier(6)
+            failures = []
+
+            def search(seed):
+                order = list(expected)
+                random.Random(seed).shuffle(order)
+                started.wait()
+                for pattern, kind in order:
+                    found = words.find(pattern.encode() if kind is bytes else pattern)
+                    if found != expected[pattern, kind]:
+                        failures.append((seed, pattern, kind))
+
+            threads = [threading.Thread(target=search, args=(seed,)) for seed in range(6)]
+            for thread in threads:
+                thread.start()
+            for thread in threads:
+                thread.join()
+            words.close()
+            self.assertEqual(failures, [])
+
+
+class BothWaysTest(unittest.TestCase):
+    """The compiled module and ctypes give the same words, the same errors."""
+
+    def test_ctypes_in_a_child_gives_the_same(self):
+        need_words(self)
+        patterns = HOST_PATTERNS + ["%r%%%s", "*qu%%k*", "*a*"]
+        program = (
+            "import json, sys, lexfind\n"
+            "assert lexfind._native.speedups is None\n"
+            "assert lexfind.WordList.find is lexfind._CtypesWordList.find\n"
+            "with lexfind.WordList(sys.argv[1]) as words:\n"
+            "    out = [[words.find(p), words.count(p.encode())] for p in sys.argv[2:]]\n"
+            "try:\n"
+            "    lexfind.WordList(sys.argv[1] + '.missing')\n"
+            "except OSError as error:\n"
+            "    out.append([type(error).__name__, error.errno, error.filename])\n"
+            "json.dump(out, sys.stdout)\n")
+        env = dict(os.environ, LEXFIND_CTYPES="1",
+                   PYTHONPATH=os.pathsep.join(p for p in sys.path if p))
+        child = subprocess.run([sys.executable, "-c", program, WORDS] + patterns, env=env,
+                               stdout=subprocess.PIPE, check=True)
+        in_child = json.loads(child.stdout.decode("utf-8", "surrogatepass"))
+        here = []
+        with lexfind.WordList(WORDS) as words:
+            for pattern in patterns:
+                here.append([words.find(pattern), words.count(pattern.encode())])
+        with self.assertRaises(OSError) as raised:
+            lexfind.WordList(WORDS + ".missing")
+        here.append([type(raised.exception).__name__, raised.exception.errno,
+                     raised.exception.filename])
+        self.assertEqual(in_child, here)
 
 
 class ThreadsTest(unittest.TestCase):
