@@ -2,8 +2,9 @@
 pure-Python crossword index, on one word list. scripts/bench-python runs it and writes the
 section "Python" of docs/benchmarks.md.
 
-    python_bench.py measure WORDS PATTERNS WORKLOAD [--reps N]
+    python_bench.py measure WORDS PATTERNS WORKLOAD [--reps N] [--package-only]
         (run with the package importable): JSON on standard output, one object:
+          path     how the package calls the library: "module" (lexfind._speedups) or "ctypes"
           load     WordList(WORDS) and CrosswordPeer(bytes of WORDS), medians of 3
           patterns each line of PATTERNS (the C host's bench patterns), and
           workload each line of WORKLOAD (the crossword workload), each with the medians of N
@@ -11,21 +12,21 @@ section "Python" of docs/benchmarks.md.
                      find_str    WordList.find(pattern as str)
                      find_bytes  WordList.find(pattern as bytes)
                      count       WordList.count(pattern as str)
-                     objects     making the list's objects alone: the split of the result's text
-                                 (bytes) that find makes them with, as any binding that returns
-                                 a list must
-                   and, for the workload only,
+                     list        a copy of the list find gave (list(found)): taking a reference
+                                 to each of its words, what a list of words already made costs
+                   and, for the workload only (not with --package-only),
                      peer        CrosswordPeer.find (lexfind's order)
                      peer_unordered  CrosswordPeer.find_unordered
                    taking turns run by run, the package's with each other, the peer's with
                    each other.
           Every workload pattern's words are checked against the peer's, in order.
     python_bench.py report --c-patterns FILE... --c-workload FILE... --python PY_JSON
-            --words NAME --docs FILE --command TEXT --machine TEXT
+            [--python-ctypes PY_JSON] --words NAME --docs FILE --command TEXT --machine TEXT
             --commit TEXT [--notes TEXT]
         The section "Python" of FILE (docs/benchmarks.md), put in place of the one there or after
         the others: the C host's figures (bench/api_host_bench, JSON lines) against the
-        package's, and the targets.
+        package's through the compiled module (--python), and through ctypes (--python-ctypes,
+        measured with --package-only), and the targets.
 """
 import argparse
 import json
@@ -53,10 +54,10 @@ def median_runs(contenders, reps):
     return {name: statistics.median(values) for name, values in times.items()}
 
 
-def split_text(words, pattern):
-    """A callable that makes the list's objects from the result's text, as find does."""
-    data = b"\0".join(words.find(pattern.encode()))
-    return lambda: data.split(b"\0")
+def list_copy(words, pattern):
+    """A callable that copies the list find gives for `pattern`."""
+    found = words.find(pattern)
+    return lambda: list(found)
 
 
 def measure(args):
@@ -67,11 +68,16 @@ def measure(args):
         data = f.read()
     patterns = read_lines(args.patterns)
     workload = read_lines(args.workload)
-    load = median_runs({"lexfind": lambda: lexfind.WordList(args.words).close(),
-                        "peer": lambda: CrosswordPeer(data)}, 3)
+    loads = {"lexfind": lambda: lexfind.WordList(args.words).close()}
+    if not args.package_only:
+        loads["peer"] = lambda: CrosswordPeer(data)
+    load = median_runs(loads, 3)
     words = lexfind.WordList(args.words)
-    peer = CrosswordPeer(data)
-    out = {"python": sys.version.split()[0], "load": load, "patterns": [], "workload": []}
+    peer = None if args.package_only else CrosswordPeer(data)
+    path = "ctypes" if lexfind._native.speedups is None else "module"
+    out = {"python": sys.version.split()[0], "path": path, "load": load, "patterns": [],
+           "workload": []}
+    print("   the package through " + path, file=sys.stderr)
 
     def row(pattern, with_peer):
         encoded = pattern.encode()
@@ -81,7 +87,7 @@ def measure(args):
             "find_str": lambda: words.find(pattern),
             "count": lambda: words.count(pattern),
             "find_bytes": lambda: words.find(encoded),
-            "objects": split_text(words, pattern),
+            "list": list_copy(words, pattern),
         }, args.reps)
         if with_peer:
             result.update(median_runs({
@@ -101,7 +107,7 @@ def measure(args):
                                                      out["patterns"][-1]["find_str"]),
               file=sys.stderr)
     for pattern in workload:
-        out["workload"].append(row(pattern, True))
+        out["workload"].append(row(pattern, peer is not None))
     json.dump(out, sys.stdout)
     print()
 
@@ -137,17 +143,80 @@ def ratio(a, b):
     return "%.2f" % (a / b) if b > 0 else "n/a"
 
 
+def targets(py, c_patterns, c_workload):
+    """The figures of one way of the package (a measure's JSON) against each target: a list of
+    (figure, met)."""
+    sums_find = sum(r["find_str"] for r in py["patterns"])
+    sums_c = sum(c_patterns[r["pattern"]]["find_read_us"] for r in py["patterns"])
+    sums_count = sum(r["count"] for r in py["patterns"])
+    sums_c_count = sum(c_patterns[r["pattern"]]["count_us"] for r in py["patterns"])
+    w = py["workload"]
+    find = sum(r["find_str"] for r in w)
+    c_find = sum(c_workload[r["pattern"]]["find_read_us"] for r in w)
+    count = sum(r["count"] for r in w)
+    c_count = sum(c_workload[r["pattern"]]["count_us"] for r in w)
+    n = len(py["patterns"])
+    within_find = sum(1 for r in py["patterns"]
+                      if r["find_str"] <= 2 * c_patterns[r["pattern"]]["find_read_us"])
+    within_count = sum(1 for r in py["patterns"]
+                       if r["count"] <= 1.5 * c_patterns[r["pattern"]]["count_us"])
+    rows = [
+        ("bench's patterns: %s× in all, within 2× on %d of %d; workload: %s×" % (
+            ratio(sums_find, sums_c), within_find, n, ratio(find, c_find)),
+         sums_find <= 2 * sums_c and find <= 2 * c_find),
+        ("bench's patterns: %s× in all, within 1.5× on %d of %d; workload: %s×" % (
+            ratio(sums_count, sums_c_count), within_count, n, ratio(count, c_count)),
+         sums_count <= 1.5 * sums_c_count and count <= 1.5 * c_count),
+    ]
+    if all("peer" in r for r in w):
+        peer = sum(r["peer"] for r in w)
+        peer_unordered = sum(r["peer_unordered"] for r in w)
+        few = [r for r in w if r["results"] < 10]
+        slower = [r for r in few if r["find_str"] >= r["peer"]]
+        slower_unordered = [r for r in few if r["find_str"] >= r["peer_unordered"]]
+        rows += [
+            ("%s× (peer in lexfind's order), %s× (unordered)" % (
+                ratio(peer, find), ratio(peer_unordered, find)), peer >= 3 * find),
+            ("slower on %d of %d (unordered peer: %d)" % (
+                len(slower), len(few), len(slower_unordered)), not slower),
+        ]
+    return rows
+
+
+def with_peer(py, peer_of):
+    """The measure `py` with the peer's figures of the workload taken from `peer_of` (the
+    measure that ran the peer), pattern by pattern."""
+    peer = {r["pattern"]: r for r in peer_of["workload"]}
+    workload = []
+    for r in py["workload"]:
+        r = dict(r)
+        r["peer"] = peer[r["pattern"]]["peer"]
+        r["peer_unordered"] = peer[r["pattern"]]["peer_unordered"]
+        workload.append(r)
+    return dict(py, workload=workload)
+
+
 def report(args):
     c_patterns = read_c(args.c_patterns)
     c_workload = read_c(args.c_workload)
     with open(args.python) as f:
         py = json.load(f)
+    ctypes_py = None
+    if args.python_ctypes:
+        with open(args.python_ctypes) as f:
+            ctypes_py = with_peer(json.load(f), py)
+    if py["path"] != "module" or (ctypes_py is not None and ctypes_py["path"] != "ctypes"):
+        raise SystemExit("python_bench: --python must be measured through the compiled module "
+                         "and --python-ctypes through ctypes")
 
     lines = ["## Python", "",
              "Written by `scripts/bench-python [--reps N]`, which measures anew and rewrites this "
              "section, leaving the others as they are.", ""]
     lines += [
-        "The Python package (`packaging/python`, ctypes, one `lexfind_results_text` a search) "
+        "The Python package (`packaging/python`) through its compiled module "
+        "(`lexfind._speedups`: a whole search in one call, each word's object made once per list "
+        "and kept) and, where the module is not used, through ctypes (`LEXFIND_CTYPES=1`: "
+        "`lexfind_find`, then the words copied out in one piece by `lexfind_results_text`), "
         "against a C host of the same library reading every result (`bench/api_host_bench`: "
         "`lexfind_find` then every word through `lexfind_results_words`), and, on the crossword "
         "workload, against a pure-Python index written the way Python crossword programs write "
@@ -164,30 +233,49 @@ def report(args):
         "Machine: %s. Commit: %s. Command: `%s`." % (args.machine, args.commit, args.command),
         "",
         "### The bench's patterns", "",
-        "| Pattern | Results | C find + read | Python `find` (str) | (bytes) | of which the list's "
-        "objects | Ratio find/C | C count | Python `count` | Ratio |",
+        "Through the compiled module:", "",
+        "| Pattern | Results | C find + read | Python `find` (str) | (bytes) | of which the list "
+        "alone | Ratio find/C | C count | Python `count` | Ratio |",
         "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|",
     ]
-    sums = {"c": 0.0, "c_count": 0.0, "find": 0.0, "count": 0.0, "objects": 0.0}
+    sums = {"c": 0.0, "c_count": 0.0, "find": 0.0, "count": 0.0, "list": 0.0}
     for r in py["patterns"]:
         c = c_patterns[r["pattern"]]
         sums["c"] += c["find_read_us"]
         sums["c_count"] += c["count_us"]
         sums["find"] += r["find_str"]
         sums["count"] += r["count"]
-        sums["objects"] += r["objects"]
+        sums["list"] += r["list"]
         lines.append("| `%s` | %s | %s | %s | %s | %s | %s | %s | %s | %s |" % (
             r["pattern"], "{:,}".format(r["results"]), us(c["find_read_us"]), us(r["find_str"]),
-            us(r["find_bytes"]), us(r["objects"]), ratio(r["find_str"], c["find_read_us"]),
+            us(r["find_bytes"]), us(r["list"]), ratio(r["find_str"], c["find_read_us"]),
             us(c["count_us"]), us(r["count"]), ratio(r["count"], c["count_us"])))
     lines.append("| all | | %s | %s | | %s | %s | %s | %s | %s |" % (
-        us(sums["c"]), us(sums["find"]), us(sums["objects"]), ratio(sums["find"], sums["c"]),
+        us(sums["c"]), us(sums["find"]), us(sums["list"]), ratio(sums["find"], sums["c"]),
         us(sums["c_count"]), us(sums["count"]), ratio(sums["count"], sums["c_count"])))
+    if ctypes_py is not None:
+        lines += [
+            "", "Through ctypes:", "",
+            "| Pattern | Python `find` (str) | (bytes) | Ratio find/C | Python `count` | Ratio |",
+            "|---|---:|---:|---:|---:|---:|",
+        ]
+        cs = {"find": 0.0, "count": 0.0}
+        for r in ctypes_py["patterns"]:
+            c = c_patterns[r["pattern"]]
+            cs["find"] += r["find_str"]
+            cs["count"] += r["count"]
+            lines.append("| `%s` | %s | %s | %s | %s | %s |" % (
+                r["pattern"], us(r["find_str"]), us(r["find_bytes"]),
+                ratio(r["find_str"], c["find_read_us"]), us(r["count"]),
+                ratio(r["count"], c["count_us"])))
+        lines.append("| all | %s | | %s | %s | %s |" % (
+            us(cs["find"]), ratio(cs["find"], sums["c"]), us(cs["count"]),
+            ratio(cs["count"], sums["c_count"])))
     # The crossword workload.
     w = py["workload"]
     n = len(w)
     tot = {k: sum(r[k] for r in w) for k in
-           ("find_str", "find_bytes", "count", "objects", "peer", "peer_unordered")}
+           ("find_str", "find_bytes", "count", "list", "peer", "peer_unordered")}
     c_find = sum(c_workload[r["pattern"]]["find_read_us"] for r in w)
     c_count = sum(c_workload[r["pattern"]]["count_us"] for r in w)
     few = [r for r in w if r["results"] < 10]
@@ -203,8 +291,20 @@ def report(args):
         "| C host, count | %s | |" % us(c_count / n),
         "| Python `find` (str) | %s | |" % us(tot["find_str"] / n),
         "| Python `find` (bytes) | %s | |" % us(tot["find_bytes"] / n),
-        "| of which the list's objects | %s | |" % us(tot["objects"] / n),
+        "| of which the list alone | %s | |" % us(tot["list"] / n),
         "| Python `count` | %s | %s× the C count |" % (us(tot["count"] / n), ratio(tot["count"], c_count)),
+    ]
+    if ctypes_py is not None:
+        cw = ctypes_py["workload"]
+        c_tot = {k: sum(r[k] for r in cw) for k in ("find_str", "find_bytes", "count")}
+        lines += [
+            "| Python through ctypes, `find` (str) | %s | %s× the C host's time |" % (
+                us(c_tot["find_str"] / n), ratio(c_tot["find_str"], c_find)),
+            "| Python through ctypes, `find` (bytes) | %s | |" % us(c_tot["find_bytes"] / n),
+            "| Python through ctypes, `count` | %s | %s× the C count |" % (
+                us(c_tot["count"] / n), ratio(c_tot["count"], c_count)),
+        ]
+    lines += [
         "| Peer, lexfind's order | %s | %s× faster |" % (us(tot["peer"] / n), ratio(tot["peer"], tot["find_str"])),
         "| Peer, unordered | %s | %s× faster |" % (us(tot["peer_unordered"] / n),
                                                    ratio(tot["peer_unordered"], tot["find_str"])),
@@ -227,36 +327,28 @@ def report(args):
         "Load: `WordList(path)` %s ms; the peer's index from the list's bytes %s ms." % (
             us(py["load"]["lexfind"] / 1000), us(py["load"]["peer"] / 1000)),
     ]
-    # The targets, each against its figure.
-    per_pattern_find = sum(1 for r in py["patterns"]
-                           if r["find_str"] <= 2 * c_patterns[r["pattern"]]["find_read_us"])
-    per_pattern_count = sum(1 for r in py["patterns"]
-                            if r["count"] <= 1.5 * c_patterns[r["pattern"]]["count_us"])
 
+    # The targets, each against its figure, for each way.
     def verdict(met):
         return "met" if met else "not met"
 
-    lines += [
-        "", "### Against the targets", "",
-        "| Target | Figure | |", "|---|---|---|",
-        "| `find` at most 2× the C host reading every result | bench's patterns: %s× in all, "
-        "within 2× on %d of %d; workload: %s× | %s |" % (
-            ratio(sums["find"], sums["c"]), per_pattern_find, len(py["patterns"]),
-            ratio(tot["find_str"], c_find),
-            verdict(sums["find"] <= 2 * sums["c"] and tot["find_str"] <= 2 * c_find)),
-        "| `count` at most 1.5× the C host's count | bench's patterns: %s× in all, within 1.5× "
-        "on %d of %d; workload: %s× | %s |" % (
-            ratio(sums["count"], sums["c_count"]), per_pattern_count, len(py["patterns"]),
-            ratio(tot["count"], c_count),
-            verdict(sums["count"] <= 1.5 * sums["c_count"] and tot["count"] <= 1.5 * c_count)),
-        "| Crossword workload at least 3× faster than the peer | %s× (peer in lexfind's order), "
-        "%s× (unordered) | %s |" % (
-            ratio(tot["peer"], tot["find_str"]), ratio(tot["peer_unordered"], tot["find_str"]),
-            verdict(tot["peer"] >= 3 * tot["find_str"])),
-        "| Faster than the peer on every workload pattern of fewer than ten words | slower on "
-        "%d of %d (unordered peer: %d) | %s |" % (
-            len(slower), len(few), len(slower_unordered), verdict(not slower)),
-    ]
+    names = ["`find` at most 2× the C host reading every result",
+             "`count` at most 1.5× the C host's count",
+             "Crossword workload at least 3× faster than the peer",
+             "Faster than the peer on every workload pattern of fewer than ten words"]
+    module_rows = targets(py, c_patterns, c_workload)
+    lines += ["", "### Against the targets", ""]
+    if ctypes_py is None:
+        lines += ["| Target | Figure | |", "|---|---|---|"]
+        lines += ["| %s | %s | %s |" % (name, figure, verdict(met))
+                  for name, (figure, met) in zip(names, module_rows)]
+    else:
+        ctypes_rows = targets(ctypes_py, c_patterns, c_workload)
+        lines += ["| Target | Compiled module | | ctypes | |", "|---|---|---|---|---|"]
+        lines += ["| %s | %s | %s | %s | %s |" % (name, figure, verdict(met), c_figure,
+                                                  verdict(c_met))
+                  for name, (figure, met), (c_figure, c_met)
+                  in zip(names, module_rows, ctypes_rows)]
     lines += ["", args.notes.strip() if args.notes else "", ""]
     section = "\n".join(lines).rstrip("\n") + "\n"
 
@@ -282,10 +374,12 @@ def main():
     m.add_argument("patterns")
     m.add_argument("workload")
     m.add_argument("--reps", type=int, default=15)
+    m.add_argument("--package-only", action="store_true")
     r = sub.add_parser("report")
     r.add_argument("--c-patterns", nargs="+", required=True)
     r.add_argument("--c-workload", nargs="+", required=True)
     r.add_argument("--python", required=True)
+    r.add_argument("--python-ctypes")
     r.add_argument("--words", dest="words_name", required=True)
     r.add_argument("--docs", required=True)
     r.add_argument("--command", required=True)
