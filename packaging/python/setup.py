@@ -3,10 +3,14 @@ folder (packaging/python/lexfind/ with the one lexfind_api library beside its mo
 _version.py), this file, README.md (the long description) and the zip's LICENSE (it goes into the
 wheel's .dist-info), and runs
 
-    LEXFIND_VERSION=<version> python3 setup.py bdist_wheel --plat-name <platform tag>
+    LEXFIND_VERSION=<version> LEXFIND_WHEEL_ABI=none|abi3 python3 setup.py bdist_wheel \
+        --plat-name <platform tag>
 
-The package is pure Python and reaches the library through ctypes, so a wheel serves every
-Python 3 of its platform: its tag is py3-none-<platform>."""
+The package's Python reaches the library through ctypes, so a wheel of it alone serves every
+Python 3 of its platform: its tag is py3-none-<platform> (LEXFIND_WHEEL_ABI=none). With the
+compiled module lexfind/_speedups.abi3.so staged beside it (LEXFIND_WHEEL_ABI=abi3), built for the
+stable ABI of CPython 3.10 (Py_LIMITED_API 0x030A0000), the wheel serves CPython 3.10 and later:
+cp310-abi3-<platform>."""
 import os
 
 from setuptools import Distribution, setup
@@ -20,7 +24,10 @@ class WithLibrary(Distribution):
 
 class PlatformWheel(bdist_wheel):
     def get_tag(self):
-        return "py3", "none", self.plat_name.replace("-", "_").replace(".", "_")
+        platform = self.plat_name.replace("-", "_").replace(".", "_")
+        if os.environ.get("LEXFIND_WHEEL_ABI", "none") == "abi3":
+            return "cp310", "abi3", platform
+        return "py3", "none", platform
 
 
 with open("README.md", encoding="utf-8") as readme:
@@ -43,7 +50,8 @@ setup(
         "Typing :: Typed",
     ],
     packages=["lexfind"],
-    package_data={"lexfind": ["liblexfind_api.so", "lexfind_api.dll", "py.typed", "*.pyi"]},
+    package_data={"lexfind": ["liblexfind_api.so", "lexfind_api.dll", "_speedups.abi3.so",
+                              "py.typed", "*.pyi"]},
     python_requires=">=3.6",
     distclass=WithLibrary,
     cmdclass={"bdist_wheel": PlatformWheel},

@@ -30,16 +30,24 @@ other Linux platforms, PyPy, Python before 3.10).
 import ctypes
 import errno
 import functools
+import importlib
 import os
 import sys
 import threading
 
-speedups = None
-if os.environ.get("LEXFIND_CTYPES", "") in ("", "0"):
+
+def _load_speedups():
+    """The module lexfind._speedups, or None: LEXFIND_CTYPES is set, or there is no such module
+    for this platform or Python, or this file runs outside its package."""
+    if os.environ.get("LEXFIND_CTYPES", "") not in ("", "0") or not __package__:
+        return None
     try:
-        from . import _speedups as speedups
-    except ImportError:  # no such module for this platform or Python, or run outside the package
-        speedups = None
+        return importlib.import_module(__package__ + "._speedups")
+    except ImportError:
+        return None
+
+
+speedups = _load_speedups()
 
 c_void_p = ctypes.c_void_p
 c_size_t = ctypes.c_size_t

@@ -7,14 +7,17 @@
  * always does (the file LEXFIND_API_LIBRARY names, else the one beside the package) and hands this
  * module the addresses of the functions it calls (Api, in the order of FUNCTIONS), with the
  * function that turns a failed status into an exception. So both ways load the same file, and the
- * module needs nothing from the C library of the system but calloc and free.
+ * module needs of the system's C library only memory and qsort, of glibc 2.2.5.
  *
  * Words. A list never changes once open, so each of its lines needs one Python object at most: a
  * Handle keeps two arrays of lexfind_list_size pointers, one for str words and one for bytes words,
  * each allocated on the first search that needs it, and fills an entry the first time a result
  * lists that line (lexfind_results_lines gives each result's line). A search's list is then made
  * of references to those objects, a few nanoseconds a word; the objects stay until the list is
- * freed. The arrays are read and filled only while the GIL is held.
+ * freed. The arrays are read and filled only while the GIL is held. A search makes the objects it
+ * lacks in the order of their lines, so that they lie in memory in the order of the list: the
+ * results of most patterns (crossword patterns, "ca*", "*") come in that order for each length,
+ * and are then read one after the other.
  *
  * Threads and closing. A WordList holds its Handle in _handle; close() drops that reference. A
  * search holds a reference of its own for as long as it runs, and releases the GIL around
@@ -212,6 +215,45 @@ static PyObject* word_object(Handle* self, lexfind_results* results, size_t inde
                  : PyBytes_FromStringAndSize(word, (Py_ssize_t)length);
 }
 
+/* A word a search listed that its line has no object for yet: its line, and its place in the
+ * result list. */
+typedef struct {
+  uint32_t line;
+  size_t index;
+} Missing;
+
+static int by_line(const void* a, const void* b) {
+  const Missing* x = (const Missing*)a;
+  const Missing* y = (const Missing*)b;
+  return x->line < y->line ? -1 : x->line > y->line ? 1 : (x->index > y->index) - (x->index < y->index);
+}
+
+/* Makes the objects of the `count` missing words, in the order of their lines (so that the
+ * objects of neighbouring lines lie side by side in memory, and a result list in the order of the
+ * list reads them one after the other), and puts them into `list`. 0, or -1 with an exception. */
+static int make_missing(Handle* self, lexfind_results* results, int as_text, PyObject** words,
+                        Missing* missing, size_t count, PyObject* list) {
+  qsort(missing, count, sizeof *missing, by_line);
+  for (size_t k = 0; k < count; ++k) {
+    const uint32_t line = missing[k].line;
+    PyObject* word = line < self->size ? words[line] : NULL;
+    if (word != NULL) {
+      Py_INCREF(word);  /* the same line listed twice */
+    } else {
+      word = word_object(self, results, missing[k].index, as_text);
+      if (word == NULL) return -1;
+      if (line < self->size) {
+        /* Making an object runs no Python code, so no other thread can have filled the entry
+         * meanwhile. */
+        Py_INCREF(word);
+        words[line] = word;
+      }
+    }
+    PyList_SetItem(list, (Py_ssize_t)missing[k].index, word);
+  }
+  return 0;
+}
+
 /* The words of `results` as a list of the handle's objects for their lines, made where missing. */
 static PyObject* result_list(Handle* self, lexfind_results* results, int as_text) {
   const uint32_t* lines = NULL;
@@ -230,6 +272,8 @@ static PyObject* result_list(Handle* self, lexfind_results* results, int as_text
     self->words[as_text] = words;
   }
   const size_t size = self->size;
+  Missing* missing = NULL;
+  size_t missed = 0, room = 0;
   for (size_t i = 0; i < count; ++i) {
     /* A long list's words lie all over the arrays and the heap: each one costs a cache miss for
      * its entry and one for its object's reference count, unless asked for ahead. */
@@ -244,26 +288,31 @@ static PyObject* result_list(Handle* self, lexfind_results* results, int as_text
     PyObject* word = line < size ? words[line] : NULL;
     if (word != NULL) {
       Py_INCREF(word);
-    } else {
-      word = word_object(self, results, i, as_text);
-      if (word == NULL) {
-        Py_DECREF(list);
-        return NULL;
-      }
-      if (line < size) {
-        /* Making an object runs no Python code, so no other thread can have filled the entry
-         * meanwhile; it is checked all the same, so that a word never has two. */
-        if (words[line] == NULL) {
-          Py_INCREF(word);
-          words[line] = word;
-        } else {
-          Py_DECREF(word);
-          word = words[line];
-          Py_INCREF(word);
-        }
-      }
+      PyList_SetItem(list, (Py_ssize_t)i, word);
+      continue;
     }
-    PyList_SetItem(list, (Py_ssize_t)i, word);
+    /* Left empty until make_missing fills it. */
+    if (missed == room) {
+      room = room > 0 ? 2 * room : 64;
+      Missing* more = (Missing*)realloc(missing, room * sizeof *missing);
+      if (more == NULL) {
+        free(missing);
+        Py_DECREF(list);
+        return PyErr_NoMemory();
+      }
+      missing = more;
+    }
+    missing[missed].line = line;
+    missing[missed].index = i;
+    ++missed;
+  }
+  if (missed > 0) {
+    int made = make_missing(self, results, as_text, words, missing, missed, list);
+    free(missing);
+    if (made < 0) {
+      Py_DECREF(list);
+      return NULL;
+    }
   }
   return list;
 }
