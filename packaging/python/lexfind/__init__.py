@@ -35,6 +35,12 @@ Threads. A WordList never changes once loaded: any number of threads may search 
 several, at the same time. close() may be called from any thread at any time: a search that is
 running finishes on the list first, and the list's memory goes when the last one returns.
 
+Words as objects. Where the compiled module lexfind._speedups is there (the Linux x86-64 wheel for
+CPython 3.10 and later), a list makes each word's str or bytes object once, on the first search
+that lists it, and every later result list holds that same object; they are given back with the
+list. Elsewhere, or with LEXFIND_CTYPES=1, the package calls the library through ctypes and
+makes the objects anew for each search. The results are the same either way.
+
 Lexfind is the class of the package's first versions, kept: load(path) gives True or False and
 find(pattern) a list, on a list of its own.
 
