@@ -15,9 +15,9 @@
  * lists that line (lexfind_results_lines gives each result's line). A search's list is then made
  * of references to those objects, a few nanoseconds a word; the objects stay until the list is
  * freed. The arrays are read and filled only while the GIL is held. A search makes the objects it
- * lacks in the order of their lines, so that they lie in memory in the order of the list: the
- * results of most patterns (crossword patterns, "ca*", "*") come in that order for each length,
- * and are then read one after the other.
+ * lacks by length, then in the order of their lines, so that they lie in memory in the order in
+ * which the results of most patterns come (crossword patterns, "ca*", "*": by length, then
+ * alphabetically) and are read one after the other.
  *
  * Threads and closing. A WordList holds its Handle in _handle; close() drops that reference. A
  * search holds a reference of its own for as long as it runs, and releases the GIL around
@@ -215,22 +215,26 @@ static PyObject* word_object(Handle* self, lexfind_results* results, size_t inde
                  : PyBytes_FromStringAndSize(word, (Py_ssize_t)length);
 }
 
-/* A word a search listed that its line has no object for yet: its line, and its place in the
- * result list. */
+/* A word a search listed that its line has no object for yet: its line, its length in bytes, and
+ * its place in the result list. */
 typedef struct {
   uint32_t line;
+  uint32_t length;
   size_t index;
 } Missing;
 
 static int by_line(const void* a, const void* b) {
   const Missing* x = (const Missing*)a;
   const Missing* y = (const Missing*)b;
+  if (x->length != y->length) return x->length < y->length ? -1 : 1;
   return x->line < y->line ? -1 : x->line > y->line ? 1 : (x->index > y->index) - (x->index < y->index);
 }
 
-/* Makes the objects of the `count` missing words, in the order of their lines (so that the
- * objects of neighbouring lines lie side by side in memory, and a result list in the order of the
- * list reads them one after the other), and puts them into `list`. 0, or -1 with an exception. */
+/* Makes the objects of the `count` missing words by length, then in the order of their lines, and
+ * puts them into `list`: so the objects of the words of one length lie side by side in memory in
+ * the order of the list, the order in which most searches list them (results come by the number
+ * of letters of what matched, then alphabetically), and are read one after the other. 0, or -1
+ * with an exception. */
 static int make_missing(Handle* self, lexfind_results* results, int as_text, PyObject** words,
                         Missing* missing, size_t count, PyObject* list) {
   qsort(missing, count, sizeof *missing, by_line);
@@ -303,6 +307,9 @@ static PyObject* result_list(Handle* self, lexfind_results* results, int as_text
       missing = more;
     }
     missing[missed].line = line;
+    size_t length = 0;
+    self->api->call.results_word(results, i, &length);
+    missing[missed].length = length > UINT32_MAX ? UINT32_MAX : (uint32_t)length;
     missing[missed].index = i;
     ++missed;
   }
