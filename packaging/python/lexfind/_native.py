@@ -38,8 +38,11 @@ import threading
 
 def _load_speedups():
     """The module lexfind._speedups, or None: LEXFIND_CTYPES is set, or there is no such module
-    for this platform or Python, or this file runs outside its package."""
-    if os.environ.get("LEXFIND_CTYPES", "") not in ("", "0") or not __package__:
+    for this platform or Python, or this file runs outside its package. The module is built for
+    the stable ABI of CPython 3.10: an older CPython would import a file named .abi3.so all the
+    same (pip never puts it there, but a copied folder might), so the version is checked first."""
+    if (os.environ.get("LEXFIND_CTYPES", "") not in ("", "0") or not __package__
+            or sys.implementation.name != "cpython" or sys.version_info < (3, 10)):
         return None
     try:
         return importlib.import_module(__package__ + "._speedups")
