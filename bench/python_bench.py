@@ -20,13 +20,14 @@ section "Python" of docs/benchmarks.md.
                    taking turns run by run, the package's with each other, the peer's with
                    each other.
           Every workload pattern's words are checked against the peer's, in order.
-    python_bench.py report --c-patterns FILE... --c-workload FILE... --python PY_JSON
-            [--python-ctypes PY_JSON] --words NAME --docs FILE --command TEXT --machine TEXT
+    python_bench.py report --c-patterns FILE... --c-workload FILE... --python PY_JSON...
+            [--python-ctypes PY_JSON...] --words NAME --docs FILE --command TEXT --machine TEXT
             --commit TEXT [--notes TEXT]
         The section "Python" of FILE (docs/benchmarks.md), put in place of the one there or after
         the others: the C host's figures (bench/api_host_bench, JSON lines) against the
         package's through the compiled module (--python), and through ctypes (--python-ctypes,
-        measured with --package-only), and the targets.
+        measured with --package-only), and the targets. Each figure is the least of the runs
+        given, the C host's as the package's and the peer's.
 """
 import argparse
 import json
@@ -196,15 +197,36 @@ def with_peer(py, peer_of):
     return dict(py, workload=workload)
 
 
+def read_python(paths):
+    """One measure from the measures in `paths` (runs of the same patterns): each figure the least
+    of the runs'."""
+    runs = []
+    for path in paths:
+        with open(path) as f:
+            runs.append(json.load(f))
+    py = runs[0]
+    for run in runs[1:]:
+        if run["path"] != py["path"]:
+            raise SystemExit("python_bench: runs of both ways given together")
+        for name in py["load"]:
+            py["load"][name] = min(py["load"][name], run["load"][name])
+        for part in ("patterns", "workload"):
+            for known, row in zip(py[part], run[part]):
+                if known["pattern"] != row["pattern"]:
+                    raise SystemExit("python_bench: the runs differ in their patterns")
+                for key, value in row.items():
+                    if key not in ("pattern", "results"):
+                        known[key] = min(known[key], value)
+    return py
+
+
 def report(args):
     c_patterns = read_c(args.c_patterns)
     c_workload = read_c(args.c_workload)
-    with open(args.python) as f:
-        py = json.load(f)
+    py = read_python(args.python)
     ctypes_py = None
     if args.python_ctypes:
-        with open(args.python_ctypes) as f:
-            ctypes_py = with_peer(json.load(f), py)
+        ctypes_py = with_peer(read_python(args.python_ctypes), py)
     if py["path"] != "module" or (ctypes_py is not None and ctypes_py["path"] != "ctypes"):
         raise SystemExit("python_bench: --python must be measured through the compiled module "
                          "and --python-ctypes through ctypes")
@@ -226,8 +248,9 @@ def report(args):
         "runs of each pattern, warm, in microseconds; the package's figures for a pattern take turns "
         "run by run (`find`, then `count`, then the others), as the C host's do, and so do the "
         "peer's. "
-        "The C host ran before and after the Python runs; each pattern's figure is the faster "
-        "of the two. Every workload pattern's words were checked against the peer's, in order."
+        "The C host ran before and after the Python runs, and the package and the peer twice, "
+        "in between; each pattern's figure is the faster of its two runs. Every workload "
+        "pattern's words were checked against the peer's, in order."
         % (args.words_name, py["python"]),
         "",
         "Machine: %s. Commit: %s. Command: `%s`." % (args.machine, args.commit, args.command),
@@ -378,8 +401,8 @@ def main():
     r = sub.add_parser("report")
     r.add_argument("--c-patterns", nargs="+", required=True)
     r.add_argument("--c-workload", nargs="+", required=True)
-    r.add_argument("--python", required=True)
-    r.add_argument("--python-ctypes")
+    r.add_argument("--python", nargs="+", required=True)
+    r.add_argument("--python-ctypes", nargs="+")
     r.add_argument("--words", dest="words_name", required=True)
     r.add_argument("--docs", required=True)
     r.add_argument("--command", required=True)
