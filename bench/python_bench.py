@@ -210,8 +210,8 @@ def read_python(paths):
             raise SystemExit("python_bench: runs of both ways given together")
         for name in py["load"]:
             py["load"][name] = min(py["load"][name], run["load"][name])
-        for part in ("patterns", "workload"):
-            for known, row in zip(py[part], run[part]):
+        for section in ("patterns", "workload"):
+            for known, row in zip(py[section], run[section]):
                 if known["pattern"] != row["pattern"]:
                     raise SystemExit("python_bench: the runs differ in their patterns")
                 for key, value in row.items():

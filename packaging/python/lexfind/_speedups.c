@@ -336,7 +336,7 @@ static PyType_Slot handle_slots[] = {
     {0, NULL},
 };
 
-static PyType_Spec handle_spec = {
+static PyType_Spec handle_type_def = {
     "lexfind._speedups.Handle", sizeof(Handle), 0,
     Py_TPFLAGS_DEFAULT | Py_TPFLAGS_DISALLOW_INSTANTIATION, handle_slots};
 
@@ -396,7 +396,7 @@ static PyType_Slot api_slots[] = {
     {0, NULL},
 };
 
-static PyType_Spec api_spec = {"lexfind._speedups.Api", sizeof(Api), 0, Py_TPFLAGS_DEFAULT,
+static PyType_Spec api_type_def = {"lexfind._speedups.Api", sizeof(Api), 0, Py_TPFLAGS_DEFAULT,
                                api_slots};
 
 /* ---- WordListBase: the searches of lexfind.WordList ----------------------------------------- */
@@ -583,7 +583,7 @@ static PyType_Slot word_list_slots[] = {
     {0, NULL},
 };
 
-static PyType_Spec word_list_spec = {"lexfind._speedups.WordListBase", sizeof(WordListBase), 0,
+static PyType_Spec word_list_type_def = {"lexfind._speedups.WordListBase", sizeof(WordListBase), 0,
                                      Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, word_list_slots};
 
 /* ---- the module ----------------------------------------------------------------------------- */
@@ -593,10 +593,10 @@ static struct PyModuleDef module_def = {
     "WordList.find, count and len in C, on the library that lexfind._native loads.", -1, NULL,
     NULL, NULL, NULL, NULL};
 
-static int add_type(PyObject* module, PyType_Spec* spec, PyTypeObject** type) {
-  *type = (PyTypeObject*)PyType_FromSpec(spec);
+static int add_type(PyObject* module, PyType_Spec* def, PyTypeObject** type) {
+  *type = (PyTypeObject*)PyType_FromSpec(def);
   if (*type == NULL) return -1;
-  const char* name = strrchr(spec->name, '.') + 1;
+  const char* name = strrchr(def->name, '.') + 1;
   Py_INCREF(*type);
   if (PyModule_AddObject(module, name, (PyObject*)*type) < 0) {
     Py_DECREF(*type);
@@ -621,9 +621,9 @@ PyMODINIT_FUNC PyInit__speedups(void) {
     Py_DECREF(names);
     goto fail;
   }
-  if (add_type(module, &api_spec, &ApiType) < 0 ||
-      add_type(module, &handle_spec, &HandleType) < 0 ||
-      add_type(module, &word_list_spec, &WordListBaseType) < 0) {
+  if (add_type(module, &api_type_def, &ApiType) < 0 ||
+      add_type(module, &handle_type_def, &HandleType) < 0 ||
+      add_type(module, &word_list_type_def, &WordListBaseType) < 0) {
     goto fail;
   }
   return module;
