@@ -7,6 +7,7 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 include=$(/usr/bin/python3 -c 'import sysconfig; print(sysconfig.get_paths()["include"])')
-[ -f "$include/Python.h" ] || { echo "speedups.sh: no Python.h in $include (python3-dev)" >&2; exit 1; }
+[ -f "$include/Python.h" ] ||
+  { echo "speedups.sh: no Python.h in $include (python3-dev)" >&2; exit 1; }
 ${CC:-gcc} -std=gnu11 -O2 -Wall -Wextra -Werror -fPIC -shared -fvisibility=hidden -s \
   -I"$include" -I"$here/../../api" -o "$1" "$here/lexfind/_speedups.c"

@@ -55,7 +55,8 @@ dump=$(objdump -p -T "$work/_speedups.abi3.so")
 echo "$dump" | grep -q 'file format elf64-x86-64$' || fail "the compiled module is not elf64-x86-64"
 needed=$(echo "$dump" | awk '$1 == "NEEDED" { print $2 }' | tr '\n' ' ')
 [ "$needed" = "libc.so.6 " ] || fail "the compiled module needs $needed"
-echo "$dump" | grep -q ' PyInit__speedups$' || fail "the compiled module exports no PyInit__speedups"
+echo "$dump" | grep -q ' PyInit__speedups$' ||
+  fail "the compiled module exports no PyInit__speedups"
 newest=$(echo "$dump" | grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' | sort -V | tail -n 1)
 [ "$(printf '%s\n2.24\n' "$newest" | sort -V | tail -n 1)" = 2.24 ] ||
   fail "the compiled module needs glibc $newest, newer than its wheel's manylinux_2_24"
@@ -127,7 +128,10 @@ for way in module ctypes; do
     pip_install "$wheel_x86_64"
   fi
   installed=$(cd "$work/python" && "$python" -c 'import lexfind; print(lexfind.__file__)')
-  case $installed in "$work/venv-$way/"*) ;; *) fail "the venv imports lexfind from $installed" ;; esac
+  case $installed in
+    "$work/venv-$way/"*) ;;
+    *) fail "the venv imports lexfind from $installed" ;;
+  esac
   (cd "$work/python" && "$python" -c 'import sys, lexfind
 way = "ctypes" if lexfind._native.speedups is None else "module"
 assert way == sys.argv[1], "the package calls the library through " + way
@@ -151,9 +155,9 @@ if way == "module":
   (cd "$work/python" && /usr/bin/python3 -m mypy --strict --no-incremental \
     --python-executable "$python" typing_user.py >"$work/mypy.log" 2>&1) ||
     { cat "$work/mypy.log"; fail "mypy --strict on a user's file against the wheel, through $way"; }
-  (cd "$work/python" && PYTHONPATH=$site /usr/bin/python3 -m mypy.stubtest --ignore-unused-allowlist \
-    --allowlist "$ROOT/packaging/python/tests/stubtest_allowlist.txt" lexfind \
-    >"$work/mypy.log" 2>&1) ||
+  (cd "$work/python" && PYTHONPATH=$site /usr/bin/python3 -m mypy.stubtest \
+    --ignore-unused-allowlist --allowlist "$ROOT/packaging/python/tests/stubtest_allowlist.txt" \
+    lexfind >"$work/mypy.log" 2>&1) ||
     { cat "$work/mypy.log"; fail "stubtest: the stubs against the wheel, through $way"; }
   echo "   wheel through $way: types checked by mypy --strict and stubtest"
 done

@@ -227,7 +227,8 @@ static int by_line(const void* a, const void* b) {
   const Missing* x = (const Missing*)a;
   const Missing* y = (const Missing*)b;
   if (x->length != y->length) return x->length < y->length ? -1 : 1;
-  return x->line < y->line ? -1 : x->line > y->line ? 1 : (x->index > y->index) - (x->index < y->index);
+  if (x->line != y->line) return x->line < y->line ? -1 : 1;
+  return (x->index > y->index) - (x->index < y->index);
 }
 
 /* Makes the objects of the `count` missing words by length, then in the order of their lines, and
@@ -555,10 +556,11 @@ static PyMethodDef word_list_methods[] = {
      "find($self, /, pattern)\n--\n\n"
      "The words that `pattern` lists, in order: a list of str for a str pattern, of bytes for\n"
      "a bytes-like one; empty when nothing matches.\n\n"
-     "The letters a to z match themselves, \"%\" any one letter, a \"*\" at the end lets the match\n"
-     "run on to the end of the word, a \"*\" at the start lets it begin at any letter of the\n"
-     "word; other characters are ignored. Order: by the number of letters of the part of the\n"
-     "word that matched, then alphabetically by that part, then by position in the list.\n"
+     "The letters a to z match themselves, \"%\" any one letter, a \"*\" at the end lets the\n"
+     "match run on to the end of the word, a \"*\" at the start lets it begin at any letter\n"
+     "of the word; other characters are ignored. Order: by the number of letters of the part\n"
+     "of the word that matched, then alphabetically by that part, then by position in the\n"
+     "list.\n"
      "TypeError for a pattern of another type; MemoryError when memory ran out."},
     {"count", (PyCFunction)(void (*)(void))word_list_count, METH_FASTCALL | METH_KEYWORDS,
      "count($self, /, pattern)\n--\n\n"
@@ -583,8 +585,9 @@ static PyType_Slot word_list_slots[] = {
     {0, NULL},
 };
 
-static PyType_Spec word_list_type_def = {"lexfind._speedups.WordListBase", sizeof(WordListBase), 0,
-                                     Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, word_list_slots};
+static PyType_Spec word_list_type_def = {"lexfind._speedups.WordListBase",
+                                         sizeof(WordListBase), 0,
+                                         Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, word_list_slots};
 
 /* ---- the module ----------------------------------------------------------------------------- */
 
