@@ -62,10 +62,11 @@ PACKAGE_TEST_PACKAGES="$BUILD_PACKAGES qemu-user libstdc++6-arm64-cross binutils
 WIN32_VM_PACKAGES="debootstrap qemu-system-x86 e2fsprogs cpio kmod gzip"
 
 # The language packages (packaging/build, scripts/test-packages): Python wheels built with Debian's
-# setuptools and wheel and tested in a venv, objdump for the glibc floor, Node.js and npm; the ARM
-# library run under qemu-aarch64 with the aarch64 libraries.
-PACKAGING_PACKAGES="python3 python3-setuptools python3-wheel python3-venv binutils nodejs unzip
-  wamerican qemu-user libstdc++6-arm64-cross"
+# setuptools and wheel (the compiled module against python3-dev's headers) and tested in a venv,
+# objdump for the glibc floor, Node.js and npm; the ARM library run under qemu-aarch64 with the
+# aarch64 libraries.
+PACKAGING_PACKAGES="python3 python3-dev gcc python3-setuptools python3-wheel python3-venv binutils
+  nodejs unzip wamerican qemu-user libstdc++6-arm64-cross"
 
 # The WebAssembly build and the npm package on it (scripts/build-wasm), and their tests
 # (scripts/test-wasm): Debian's emscripten, Node.js, headless Chromium for the browser test,
