@@ -21,6 +21,16 @@ inline double to_host_truth(bool value) { return value ? HOST_TRUE : HOST_FALSE;
 inline std::uint32_t to_position(double index) {
   std::uint64_t bits = 0;
   std::memcpy(&bits, &index, sizeof bits);
+  // The positions a host reads, one call a result: +0.0 up to 2^32 less a fraction, whose bits,
+  // sign clear, are below those of 2^32. Every other double (negative, NaN, infinite, 2^32 or
+  // more) takes the steps below.
+  constexpr std::uint64_t TWO_TO_32 = std::uint64_t{0x41F} << 52;
+  if (bits < TWO_TO_32) {
+    const int exponent = static_cast<int>(bits >> 52) - 1023;
+    if (exponent < 0) return 0;
+    return static_cast<std::uint32_t>(((bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52)) >>
+                                      (52 - exponent));
+  }
   const std::uint64_t fraction_bits = bits & ((std::uint64_t{1} << 52) - 1);
   const int exponent = static_cast<int>((bits >> 52) & 0x7ff) - 1023;
   if (exponent == 1024 && fraction_bits != 0) return 0;  // NaN

@@ -10,45 +10,68 @@ namespace lexfind {
 
 namespace {
 
-// How many words behind its start the pass asks for a word's text: the start, asked for on the
-// way, has arrived by then. The words of a result list lie all over the buffer, and these reads
-// overlap instead of waiting one after the other.
+// How many words ahead the pass over word positions asks for each read.
 constexpr std::size_t TEXT_LAG = 32;
 
 }  // namespace
 
-ResultList::ResultList(std::shared_ptr<const WordText> words, std::vector<WordId> listed,
-                       Storage storage)
+ResultList::ResultList(std::shared_ptr<const WordText> words, Listing listed, Storage storage,
+                       bool with_lines)
     : words_(std::move(words)),
-      ids_(std::move(listed)),
       at_(std::move(storage.at)),
-      lengths_(std::move(storage.lengths)),
+      items_(std::move(listed.items)),
+      rows_(listed.rows),
+      lines_(std::move(storage.lines)),
       text_(std::move(storage.text)),
       offsets_(std::move(storage.offsets)) {
-  const std::size_t count = ids_.size();
+  const std::size_t count = items_.size();
   at_.resize(count);
-  lengths_.resize(count);
-  if (count != 0) {
-    const char* const bytes = words_->bytes.get();
-    const std::uint32_t* const starts = words_->starts.data();
-    for (std::size_t i = 0; i < count + TEXT_LAG; ++i) {
-      if (i < count) prefetch(starts + ids_[i]);
-      if (i >= TEXT_LAG) {
-        const WordId word = ids_[i - TEXT_LAG];
-        const std::uint32_t start = starts[word];
-        at_[i - TEXT_LAG] = bytes + start;
-        lengths_[i - TEXT_LAG] = starts[word + 1] - start - 1;
-        prefetch(bytes + start);
-      }
+  lines_.clear();
+  if (count == 0) return;
+  if (with_lines) {
+    lines_.resize(count);
+    for (std::size_t k = 0; k < count; ++k) lines_[k] = word_id(k);
+  }
+  const char* const bytes = words_->bytes.get();
+  const std::uint32_t* const starts = words_->starts.data();
+  const std::uint32_t* const items = items_.data();
+  const char** const at = at_.data();
+  if (rows_) {
+    // A row's word stands at the row's place, and rows come out ascending within a length: the
+    // pass walks the starts forward, as the processor expects without being asked.
+    for (std::size_t k = 0; k < count; ++k) at[k] = bytes + starts[items[k]];
+    return;
+  }
+  // Word positions, all over the buffer: a word's place, then its start, then its text, each asked
+  // for a lag ahead of the read that needs it, so that the reads overlap instead of waiting one
+  // after the other.
+  const WordText& text = *words_;
+  for (std::size_t i = 0; i < count + 2 * TEXT_LAG; ++i) {
+    if (i < count && !text.places.empty()) prefetch(text.places.data() + items[i]);
+    if (i >= TEXT_LAG && i - TEXT_LAG < count) prefetch(starts + text.place(items[i - TEXT_LAG]));
+    if (i >= 2 * TEXT_LAG) {
+      const std::size_t k = i - 2 * TEXT_LAG;
+      at[k] = bytes + starts[text.place(items[k])];
+      prefetch(at[k]);
     }
   }
+}
+
+std::size_t ResultList::length(std::size_t position) const {
+  const std::uint32_t item = items_[position];
+  return words_->length_at_place(rows_ ? item : words_->place(item));
+}
+
+WordId ResultList::word_id(std::size_t position) const {
+  const std::uint32_t item = items_[position];
+  return rows_ ? words_->word_at(item) : item;
 }
 
 ResultList::Packed ResultList::pack() {
   if (!packed_) {
     const std::size_t count = at_.size();
     std::size_t total = 0;
-    for (const std::uint32_t length : lengths_) total += length + std::size_t{1};
+    for (std::size_t i = 0; i < count; ++i) total += length(i) + std::size_t{1};
     std::vector<char> text = std::move(text_);
     std::vector<std::size_t> offsets = std::move(offsets_);
     text.resize(total);
@@ -56,8 +79,9 @@ ResultList::Packed ResultList::pack() {
     std::size_t at = 0;
     for (std::size_t i = 0; i < count; ++i) {
       offsets[i] = at;
-      std::memcpy(text.data() + at, at_[i], lengths_[i] + std::size_t{1});
-      at += lengths_[i] + std::size_t{1};
+      const std::size_t bytes = length(i) + std::size_t{1};
+      std::memcpy(text.data() + at, at_[i], bytes);
+      at += bytes;
     }
     offsets[count] = at;
     text_ = std::move(text);
@@ -69,26 +93,26 @@ ResultList::Packed ResultList::pack() {
 
 void ResultList::replace_with(ResultList& fresh) noexcept {
   words_ = std::move(fresh.words_);
-  spare_.ids = std::move(ids_);
-  spare_.ids.clear();
+  spare_.ids = std::move(items_);
   spare_.at = std::move(at_);
-  spare_.lengths = std::move(lengths_);
   spare_.text = std::move(text_);
   spare_.offsets = std::move(offsets_);
-  ids_ = std::move(fresh.ids_);
+  spare_.lines = std::move(lines_);
   at_ = std::move(fresh.at_);
-  lengths_ = std::move(fresh.lengths_);
+  items_ = std::move(fresh.items_);
+  lines_ = std::move(fresh.lines_);
+  rows_ = fresh.rows_;
   text_ = std::move(fresh.text_);
   offsets_ = std::move(fresh.offsets_);
   packed_ = fresh.packed_;
 }
 
-ResultList find_words(const WordIndex& index, const std::string& pattern,
-                      ResultList::Storage storage) {
-  std::vector<WordId> listed = search_pattern(index, pattern, std::move(storage.ids));
+ResultList find_words(const WordIndex& index, const std::string& pattern, ResultList::Storage storage,
+                      bool with_lines) {
+  Listing listed = list_pattern(index, pattern, std::move(storage.ids));
   // A list without words needs no share of them.
-  std::shared_ptr<const WordText> words = listed.empty() ? nullptr : index.words;
-  return ResultList(std::move(words), std::move(listed), std::move(storage));
+  std::shared_ptr<const WordText> words = listed.items.empty() ? nullptr : index.words;
+  return ResultList(std::move(words), std::move(listed), std::move(storage), with_lines);
 }
 
 }  // namespace lexfind

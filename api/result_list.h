@@ -1,12 +1,14 @@
 // api/result_list.h: ResultList, the words that one search listed, as a host reads them.
 //
 // A result list holds an array of pointers to the words it lists, in the word buffer of the load
-// the search ran on (index/word_text.h), with their lengths, and a share of that buffer: a result
-// is the word's own bytes, NUL-terminated, never a copy, and a host reads the array as it reads
-// an array of its own. Holding the share keeps those words alive, and unchanged, after later
-// loads and after their list is closed: a pointer handed to a host stays valid until the result
-// list is refilled or destroyed. So a search takes a pointer and eight bytes a result (the
-// word's length and its line in the list), however long its words are.
+// the search ran on (index/word_text.h), what the search listed (the words' places in that
+// buffer, or their positions), from which a word's length and line are found when asked, and a
+// share of that buffer: a result is the word's own bytes, NUL-terminated, never a copy, and a
+// host reads the array as it reads an array of its own. Holding the share keeps those words
+// alive, and unchanged, after later loads and after their list is closed: a pointer handed to a
+// host stays valid until the result list is refilled or destroyed. So a search takes a pointer
+// and four bytes a result (four more where the interface hands out every word's line as an
+// array), however long its words are.
 //
 // Hosts that read every result at once across a foreign-function boundary take them in one
 // piece instead: pack() copies the words, in order, into one buffer of NUL-terminated words with
@@ -19,9 +21,12 @@
 #include <vector>
 
 #include <string>
+#include <utility>
 
+#include "index/unfilled_allocator.h"
 #include "index/word_index.h"
 #include "index/word_text.h"
+#include "search/pattern_search.h"
 
 namespace lexfind {
 
@@ -32,25 +37,28 @@ class ResultList {
   // The arrays of a list, kept from one search to the next: a host searching again and again
   // then fills memory already touched, and fresh memory is dear.
   struct Storage {
-    std::vector<WordId> ids;  // for the search to fill
-    std::vector<const char*> at;
-    std::vector<std::uint32_t> lengths;
+    ListedItems ids;  // for the search to fill
+    std::vector<WordId, UnfilledAllocator<WordId>> lines;
+    std::vector<const char*, UnfilledAllocator<const char*>> at;
     std::vector<char> text;
     std::vector<std::size_t> offsets;
   };
 
-  // The words `listed` of `words`, in that order, in `storage`. Each word's first bytes are
-  // asked for on the way in, so that a host reading the list right after the search finds them
-  // at hand. May raise std::bad_alloc.
-  ResultList(std::shared_ptr<const WordText> words, std::vector<WordId> listed, Storage storage);
+  // The words `listed` of `words` (rows, which are the places of their words, or word
+  // positions), in that order, in `storage`; with `with_lines`, each word's line too, for lines().
+  // May raise std::bad_alloc.
+  ResultList(std::shared_ptr<const WordText> words, Listing listed, Storage storage, bool with_lines);
 
   std::size_t size() const { return at_.size(); }
   const char* c_str(std::size_t position) const { return at_[position]; }
-  std::size_t length(std::size_t position) const { return lengths_[position]; }
+  std::size_t length(std::size_t position) const;
+  // The word's position in the list (its line in the file, counted from 0).
+  WordId word_id(std::size_t position) const;
   // Every word, in order: size() pointers.
   const char* const* words() const { return at_.data(); }
-  // Each word's position in the list it was found in (its line, from 0), in order: size() of them.
-  const WordId* lines() const { return ids_.data(); }
+  // Each word's position in the list it was found in (its line, from 0), in order: size() of
+  // them. Only for a list made with its lines.
+  const WordId* lines() const { return lines_.data(); }
 
   // Every word in order, each followed by a NUL, in `text`; word i starts at offsets[i], and
   // offsets[size()] is the size of `text`. Made on the first call, kept until the list is
@@ -69,9 +77,10 @@ class ResultList {
 
  private:
   std::shared_ptr<const WordText> words_;
-  std::vector<WordId> ids_;  // the search's own list
-  std::vector<const char*> at_;  // where each word listed starts, in words_->bytes
-  std::vector<std::uint32_t> lengths_;
+  std::vector<const char*, UnfilledAllocator<const char*>> at_;  // where each word listed starts, in words_->bytes
+  ListedItems items_;  // what the search listed
+  bool rows_ = true;                  // items_ are places; else word positions
+  std::vector<WordId, UnfilledAllocator<WordId>> lines_;  // made only when asked for at the search
   // The packed copy, once asked for.
   bool packed_ = false;
   std::vector<char> text_;
@@ -80,7 +89,8 @@ class ResultList {
 };
 
 // The words `pattern` lists from `index`, as a result list made in `storage` (a list's
-// take_storage()). Changes nothing; may raise std::bad_alloc.
-ResultList find_words(const WordIndex& index, const std::string& pattern, ResultList::Storage storage);
+// take_storage()), with its lines where `with_lines`. Changes nothing; may raise std::bad_alloc.
+ResultList find_words(const WordIndex& index, const std::string& pattern, ResultList::Storage storage,
+                      bool with_lines);
 
 }  // namespace lexfind

@@ -9,14 +9,10 @@
 
 #include <algorithm>
 
-#include "index/prefetch.h"
 
 namespace lexfind {
 
 namespace {
-
-// How many rows ahead the fill asks for the row's word.
-constexpr std::uint32_t AHEAD = 8;
 
 // Calls visit(depth, first whole-word entry, end of them) for every depth of the trie.
 template <class Visit>
@@ -46,11 +42,11 @@ std::vector<LengthRows>::const_iterator PositionIndex::from_length(std::uint64_t
 
 namespace {
 
-// Calls visit(position, letter) for each letter of the whole-word key of `word`.
+// Calls visit(position, letter) for each letter of the whole-word key of the word at `place`.
 template <class Visit>
-void for_each_letter(const WordText& words, WordId word, Visit visit) {
-  const char* const text = words.c_str(word);
-  const std::size_t length = words.length(word);
+void for_each_letter(const WordText& words, WordPlace place, Visit visit) {
+  const char* const text = words.at_place(place);
+  const std::size_t length = words.length_at_place(place);
   std::uint32_t position = 0;
   for (std::size_t k = 0; k < length; ++k) {
     const unsigned char byte = static_cast<unsigned char>(text[k]);
@@ -58,14 +54,11 @@ void for_each_letter(const WordText& words, WordId word, Visit visit) {
   }
 }
 
-// Calls visit(row, word) for each row of `rows`, asking for the words ahead.
+// Calls visit(row, place) for each row of `rows`: a row's word stands at the row's place, so the
+// words come one after the other.
 template <class Visit>
-void for_each_row(const WordText& words, const SuffixTrie& trie, const LengthRows& rows, Visit visit) {
-  const WordId* const row_words = trie.word_entries.data() + rows.first_row;
-  for (std::uint32_t r = 0; r < rows.row_count; ++r) {
-    if (r + AHEAD < rows.row_count) prefetch(words.c_str(row_words[r + AHEAD]));
-    visit(r, row_words[r]);
-  }
+void for_each_row(const LengthRows& rows, Visit visit) {
+  for (std::uint32_t r = 0; r < rows.row_count; ++r) visit(r, static_cast<WordPlace>(rows.first_row + r));
 }
 
 // Records and bitsets of the letters that share a position with others; one alone has none.
@@ -102,8 +95,8 @@ PositionIndex build_position_index(const WordText& words, const SuffixTrie& trie
     const std::size_t first_position = index.positions.size();
     index.positions.resize(first_position + rows.length, PositionLetters{0, 0});
     PositionLetters* const at = index.positions.data() + first_position;
-    for_each_row(words, trie, rows, [&](std::uint32_t, WordId word) {
-      for_each_letter(words, word, [at](std::uint32_t p, int x) { at[p].present |= std::uint32_t{1} << x; });
+    for_each_row(rows, [&](std::uint32_t, WordPlace place) {
+      for_each_letter(words, place, [at](std::uint32_t p, int x) { at[p].present |= std::uint32_t{1} << x; });
     });
     std::uint64_t length_slots = 0;
     for (std::uint32_t p = 0; p < rows.length; ++p) {
@@ -132,10 +125,10 @@ PositionIndex build_position_index(const WordText& words, const SuffixTrie& trie
     const PositionLetters* const at = index.positions.data() + rows.first_position;
     const std::uint64_t stride = rows.bit_words();
     Bits* const bits = index.bits.data() + rows.first_bits;
-    for_each_row(words, trie, rows, [&](std::uint32_t r, WordId word) {
+    for_each_row(rows, [&](std::uint32_t r, WordPlace place) {
       const Bits bit = Bits{1} << (r % BITS_PER_WORD);
       const std::uint32_t word_of_row = r / BITS_PER_WORD;
-      for_each_letter(words, word, [&](std::uint32_t p, int x) {
+      for_each_letter(words, place, [&](std::uint32_t p, int x) {
         const std::uint32_t present = at[p].present;
         if (letters_with_slots(present) == 0) return;
         const std::uint32_t slot = at[p].first_slot + static_cast<std::uint32_t>(count_bits(present & letters_below(x)));

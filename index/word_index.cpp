@@ -51,6 +51,9 @@ ReadStatus load_word_bytes(WordIndex& index, const char* bytes, std::size_t size
 WordIndex index_words(std::shared_ptr<const WordText> words, LoadAllowance& allowance) {
   WordIndex index;
   index.trie = build_trie(*words, allowance);
+  // The words laid out in the order of the trie's whole-word entries: a row's word is at the
+  // row's place.
+  words = std::make_shared<const WordText>(lay_out_rows(*words, index.trie.word_entries, allowance));
   index.positions = build_position_index(*words, index.trie, allowance);
   index.words = std::move(words);
   return index;

@@ -12,9 +12,11 @@
 namespace lexfind {
 
 struct WordIndex {
-  // The LF-ended lines of the last word list loaded with success, in file order, CR bytes
-  // removed. A word's position is its WordId; empty lines and lines without letters keep theirs.
-  // Shared with the result lists taken from it. Null until the first successful load.
+  // The LF-ended lines of the last word list loaded with success, CR bytes removed. A word's
+  // position in the file is its WordId; empty lines and lines without letters keep theirs. In the
+  // buffer the words stand in the order of the trie's whole-word entries, row r at place r, and
+  // the words without a whole-word key after them, in file order. Shared with the result lists
+  // taken from it. Null until the first successful load.
   std::shared_ptr<const WordText> words;
   // The suffix trie of `words`. Empty until the first successful load.
   SuffixTrie trie;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "index/prefetch.h"
+
 namespace lexfind {
 
 WordText split_lines(std::unique_ptr<char[]> bytes, std::size_t size, LoadAllowance& allowance) {
@@ -31,6 +33,42 @@ WordText split_lines(std::unique_ptr<char[]> bytes, std::size_t size, LoadAllowa
   }
   words.bytes = std::move(bytes);
   return words;
+}
+
+WordText lay_out_rows(const WordText& words, const std::vector<WordId>& rows, LoadAllowance& allowance) {
+  const std::size_t count = words.size();
+  const std::uint64_t size = words.starts.empty() ? 0 : words.starts.back();
+  WordText laid;
+  allowance.charge(size + 1);
+  laid.bytes.reset(new char[size + 1]);
+  advise_huge_pages(laid.bytes.get(), size + 1);
+  reserve_charged(laid.starts, static_cast<std::uint64_t>(count) + 1, allowance);
+  reserve_charged(laid.places, count, allowance);
+  reserve_charged(laid.place_words, count, allowance);
+  constexpr WordPlace UNPLACED = UINT32_MAX;
+  laid.places.assign(count, UNPLACED);
+  char* const out = laid.bytes.get();
+  std::uint32_t at = 0;
+  laid.starts.push_back(0);
+  // Copies word `word` to the next place.
+  auto place_word = [&](WordId word) {
+    const std::size_t length = words.length(word) + 1;  // with its NUL
+    std::memcpy(out + at, words.c_str(word), length);
+    at += static_cast<std::uint32_t>(length);
+    laid.places[word] = static_cast<WordPlace>(laid.starts.size() - 1);
+    laid.place_words.push_back(word);
+    laid.starts.push_back(at);
+  };
+  constexpr std::size_t AHEAD = 8;  // rows name their words all over the file: asked for early
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (r + AHEAD < rows.size()) prefetch(words.c_str(rows[r + AHEAD]));
+    place_word(rows[r]);
+  }
+  for (WordId word = 0; word < count; ++word) {
+    if (laid.places[word] == UNPLACED) place_word(word);
+  }
+  out[size] = '\0';
+  return laid;
 }
 
 }  // namespace lexfind

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "index/prefetch.h"
 #include "index/suffix_trie.h"
 
 namespace lexfind {
@@ -49,7 +50,11 @@ std::uint64_t walk_reads(const WordIndex& index, const ParsedPattern& pattern) {
   bool widened = false;
   std::uint64_t reads = 0;
   std::uint64_t kept = 1;  // runs in the frontier at most
-  for (const char c : pattern.core) {
+  // The "%" after the last letter read no more than the frontier they widen: the count ends at
+  // the last letter, and the nodes below it are left unread.
+  const std::size_t letters_end = pattern.core.find_last_not_of('%') + 1;  // 0 for none
+  for (std::size_t k = 0; k < letters_end; ++k) {
+    const char c = pattern.core[k];
     if (begin == end) return reads;  // no node that deep: the walk stops here
     if (c == '%') {
       begin = nodes[begin].first_child;
@@ -68,6 +73,7 @@ std::uint64_t walk_reads(const WordIndex& index, const ParsedPattern& pattern) {
     }
     reads += NODE_READ * (end - begin);  // the step over every node of the frontier
     kept = end - begin;
+    if (k + 1 == letters_end) break;
     begin = nodes[begin].first_child;
     end = nodes[end].first_child;
   }
@@ -76,6 +82,20 @@ std::uint64_t walk_reads(const WordIndex& index, const ParsedPattern& pattern) {
     if (deepest > pattern.core.size()) reads += NODE_READ * kept * (deepest - pattern.core.size());
   }
   return reads;
+}
+
+// Asks for the position records of the core's letters in the core's length, which the choice and
+// the position match read, so that they arrive while the walk's count reads its nodes: one chain
+// of reads waits beside the other instead of after it.
+void ask_for_records(const PositionIndex& positions, const ParsedPattern& pattern) {
+  if (pattern.trailing_star) return;  // many lengths, read from their totals
+  const std::string& core = pattern.core;
+  const auto rows = positions.from_length(core.size());
+  if (rows == positions.lengths.end() || rows->length != core.size() || !rows->has_bitsets()) return;
+  const PositionLetters* const at = positions.positions.data() + rows->first_position;
+  for (std::size_t p = 0; p < core.size(); ++p) {
+    if (core[p] != '%') prefetch(at + p);
+  }
 }
 
 // Whether the position match reads less than `budget`: in each length it takes, every known
@@ -124,21 +144,45 @@ bool positions_read_less(const WordIndex& index, const ParsedPattern& pattern, s
 Engine choose_engine(const WordIndex& index, const ParsedPattern& pattern) {
   if (pattern.leading_star || index.trie.empty()) return Engine::TRIE_WALK;
   const std::string& core = pattern.core;
+  // Letters only up to the last one, and no trailing "*": the walk reads a node a letter at most,
+  // no more than the position match's records, whatever the nodes hold.
+  const std::size_t letters_end = core.find_last_not_of('%') + 1;  // 0 for none
+  if (!pattern.trailing_star && core.find('%') >= letters_end) return Engine::TRIE_WALK;
   const std::uint64_t known = static_cast<std::uint64_t>(core.size() - std::count(core.begin(), core.end(), '%'));
+  ask_for_records(index.positions, pattern);
   return positions_read_less(index, pattern, known, walk_reads(index, pattern)) ? Engine::POSITION_MATCH
                                                                                  : Engine::TRIE_WALK;
 }
 
+std::vector<WordId> word_positions(const WordIndex& index, const Listing& listing,
+                                   std::vector<WordId> positions) {
+  positions.assign(listing.items.begin(), listing.items.end());
+  if (listing.rows) {
+    const WordId* const row_words = index.trie.word_entries.data();
+    for (std::uint32_t& item : positions) item = row_words[item];
+  }
+  return positions;
+}
+
+Listing list_with(Engine engine, const WordIndex& index, const ParsedPattern& pattern,
+                  ListedItems storage) {
+  return engine == Engine::POSITION_MATCH ? match_listing(index, pattern, std::move(storage))
+                                          : walk_listing(index, pattern, std::move(storage));
+}
+
+Listing list_pattern(const WordIndex& index, const std::string& pattern, ListedItems storage) {
+  const ParsedPattern parsed = parse_pattern(pattern);
+  return list_with(choose_engine(index, parsed), index, parsed, std::move(storage));
+}
+
 std::vector<WordId> search_with(Engine engine, const WordIndex& index, const ParsedPattern& pattern,
                                 std::vector<WordId> storage) {
-  return engine == Engine::POSITION_MATCH ? match_positions(index, pattern, std::move(storage))
-                                          : walk_trie(index, pattern, std::move(storage));
+  return word_positions(index, list_with(engine, index, pattern), std::move(storage));
 }
 
 std::vector<WordId> search_pattern(const WordIndex& index, const std::string& pattern,
                                    std::vector<WordId> storage) {
-  const ParsedPattern parsed = parse_pattern(pattern);
-  return search_with(choose_engine(index, parsed), index, parsed, std::move(storage));
+  return word_positions(index, list_pattern(index, pattern), std::move(storage));
 }
 
 std::size_t count_with(Engine engine, const WordIndex& index, const ParsedPattern& pattern) {

@@ -27,9 +27,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "index/unfilled_allocator.h"
 #include "index/word_index.h"
 
 namespace lexfind {
@@ -46,6 +48,21 @@ ParsedPattern parse_pattern(const std::string& pattern);
 
 enum class Engine { TRIE_WALK, POSITION_MATCH };
 
+// What a search lists, in result order, before the words are looked up: rows, the places of the
+// trie's whole-word entries (SuffixTrie::word_entries), which are also the places of their words
+// in the buffer (index/word_index.h), wherever only whole-word keys count; word positions
+// (WordIds) where a leading "*" lets a match begin inside a word.
+using ListedItems = std::vector<std::uint32_t, UnfilledAllocator<std::uint32_t>>;
+
+struct Listing {
+  ListedItems items;
+  bool rows = true;  // items are rows; else word positions
+};
+
+// The word positions of `listing`, in its order, in `positions` (its contents are dropped).
+std::vector<WordId> word_positions(const WordIndex& index, const Listing& listing,
+                                   std::vector<WordId> positions = {});
+
 // The engine that will answer `pattern` from `index` for less.
 Engine choose_engine(const WordIndex& index, const ParsedPattern& pattern);
 
@@ -59,6 +76,11 @@ std::vector<WordId> search_pattern(const WordIndex& index, const std::string& pa
 std::vector<WordId> search_with(Engine engine, const WordIndex& index, const ParsedPattern& pattern,
                                 std::vector<WordId> storage = {});
 
+// The same as a Listing, as the result lists take it.
+Listing list_pattern(const WordIndex& index, const std::string& pattern, ListedItems storage = {});
+Listing list_with(Engine engine, const WordIndex& index, const ParsedPattern& pattern,
+                  ListedItems storage = {});
+
 // How many words search_pattern lists for `pattern`, without listing them: the engines count
 // what they would list.
 std::size_t count_pattern(const WordIndex& index, const std::string& pattern);
@@ -68,6 +90,8 @@ std::vector<WordId> walk_trie(const WordIndex& index, const ParsedPattern& patte
                               std::vector<WordId> storage);
 std::vector<WordId> match_positions(const WordIndex& index, const ParsedPattern& pattern,
                                     std::vector<WordId> storage);
+Listing walk_listing(const WordIndex& index, const ParsedPattern& pattern, ListedItems storage);
+Listing match_listing(const WordIndex& index, const ParsedPattern& pattern, ListedItems storage);
 std::size_t count_walk(const WordIndex& index, const ParsedPattern& pattern);
 std::size_t count_positions(const WordIndex& index, const ParsedPattern& pattern);
 

@@ -34,11 +34,11 @@ constexpr std::size_t KNOWN_ON_STACK = 32;
 // The lowest set bit's number; `bits` is not zero.
 inline unsigned lowest_bit(Bits bits) { return static_cast<unsigned>(__builtin_ctzll(bits)); }
 
-// Does the whole-word key of `word` agree with `core` over the core's length? The key is at
-// least that long.
-bool row_agrees(const WordText& words, WordId word, const std::string& core) {
-  const char* const text = words.c_str(word);
-  const std::size_t length = words.length(word);
+// Does the whole-word key of the word of `row` agree with `core` over the core's length? The key
+// is at least that long.
+bool row_agrees(const WordText& words, std::uint32_t row, const std::string& core) {
+  const char* const text = words.at_place(row);
+  const std::size_t length = words.length_at_place(row);
   std::size_t position = 0;
   for (std::size_t k = 0; k < length && position < core.size(); ++k) {
     const char byte = text[k];
@@ -96,17 +96,48 @@ void shared_words(const LengthRows& rows, const KnownLetter* known, std::size_t 
   }
 }
 
+// Writes from `out` on the rows of machine words first_word .. end_word - 1 (rows first_row + 64w
+// on) where every one of the `telling` letters' bitsets has the row; returns the end. FIXED
+// letters (1 to 3) are ANDed in one line, with no test between them: a word of a rare letter is
+// mostly zero, and a branch on each would be guessed wrong as often as not where it is not;
+// FIXED 0 takes any number, the rarest first, stopping at a zero word.
+template <std::size_t FIXED>
+std::uint32_t* agreeing_rows(const KnownLetter* known, std::size_t telling, std::uint32_t first_row,
+                             std::uint32_t first_word, std::uint32_t end_word, std::uint32_t* out) {
+  const Bits* const a = known[0].bitset;
+  const Bits* const b = FIXED >= 2 ? known[1].bitset : nullptr;
+  const Bits* const c = FIXED >= 3 ? known[2].bitset : nullptr;
+  for (std::uint32_t w = first_word; w < end_word; ++w) {
+    Bits agree = a[w];
+    if (FIXED >= 2) agree &= b[w];
+    if (FIXED >= 3) agree &= c[w];
+    if (FIXED == 0) {
+      for (std::size_t k = 1; agree != 0 && k < telling; ++k) agree &= known[k].bitset[w];
+    }
+    const std::uint32_t block = first_row + w * BITS_PER_WORD;
+    for (; agree != 0; agree &= agree - 1) *out++ = block + lowest_bit(agree);
+  }
+  return out;
+}
+
+// Appends rows first .. first + count - 1.
+void append_run(ListedItems& listed, std::uint32_t first, std::uint32_t count) {
+  const std::size_t at = listed.size();
+  listed.resize(at + count);
+  std::uint32_t* const out = listed.data() + at;
+  for (std::uint32_t r = 0; r < count; ++r) out[r] = first + r;
+}
+
 // Appends the rows of `rows` that agree with the core, in row order.
 void match_length(const WordIndex& index, const LengthRows& rows, const std::string& core,
-                  KnownLetter* known, std::size_t known_count, std::vector<WordId>& listed) {
-  const WordId* const row_words = index.trie.word_entries.data() + rows.first_row;
+                  KnownLetter* known, std::size_t known_count, ListedItems& listed) {
   if (known_count == 0) {
-    listed.insert(listed.end(), row_words, row_words + rows.row_count);
+    append_run(listed, rows.first_row, rows.row_count);
     return;
   }
   if (!rows.has_bitsets()) {
-    for (std::uint32_t r = 0; r < rows.row_count; ++r) {
-      if (row_agrees(*index.words, row_words[r], core)) listed.push_back(row_words[r]);
+    for (std::uint32_t r = rows.first_row; r < rows.first_row + rows.row_count; ++r) {
+      if (row_agrees(*index.words, r, core)) listed.push_back(r);
     }
     return;
   }
@@ -114,7 +145,7 @@ void match_length(const WordIndex& index, const LengthRows& rows, const std::str
   const std::size_t telling = order_by_count(index.positions, rows, known, known_count, none);
   if (none) return;
   if (telling == 0) {
-    listed.insert(listed.end(), row_words, row_words + rows.row_count);
+    append_run(listed, rows.first_row, rows.row_count);
     return;
   }
   std::uint32_t first_word = 0;
@@ -123,25 +154,26 @@ void match_length(const WordIndex& index, const LengthRows& rows, const std::str
   // Written through a pointer into room made for the rarest letter's rows, then cut to size.
   const std::size_t before = listed.size();
   listed.resize(before + known[0].rows.count);
-  WordId* out = listed.data() + before;
-  const Bits* const leader = known[0].bitset;
-  for (std::uint32_t w = first_word; w < end_word; ++w) {
-    Bits agree = leader[w];
-    for (std::size_t k = 1; agree != 0 && k < telling; ++k) agree &= known[k].bitset[w];
-    const WordId* const block = row_words + w * BITS_PER_WORD;
-    for (; agree != 0; agree &= agree - 1) *out++ = block[lowest_bit(agree)];
+  std::uint32_t* const start = listed.data() + before;
+  std::uint32_t* out = start;
+  switch (telling) {
+    case 1: out = agreeing_rows<1>(known, telling, rows.first_row, first_word, end_word, out); break;
+    case 2: out = agreeing_rows<2>(known, telling, rows.first_row, first_word, end_word, out); break;
+    case 3: out = agreeing_rows<3>(known, telling, rows.first_row, first_word, end_word, out); break;
+    default: out = agreeing_rows<0>(known, telling, rows.first_row, first_word, end_word, out); break;
   }
-  listed.resize(static_cast<std::size_t>(out - listed.data()));
+  listed.resize(before + static_cast<std::size_t>(out - start));
 }
 
 // How many rows of `rows` agree with the core: what match_length appends.
 std::size_t count_length(const WordIndex& index, const LengthRows& rows, const std::string& core,
                          KnownLetter* known, std::size_t known_count) {
   if (known_count == 0) return rows.row_count;
-  const WordId* const row_words = index.trie.word_entries.data() + rows.first_row;
   std::size_t count = 0;
   if (!rows.has_bitsets()) {
-    for (std::uint32_t r = 0; r < rows.row_count; ++r) count += row_agrees(*index.words, row_words[r], core);
+    for (std::uint32_t r = rows.first_row; r < rows.first_row + rows.row_count; ++r) {
+      count += row_agrees(*index.words, r, core);
+    }
     return count;
   }
   bool none = false;
@@ -206,12 +238,12 @@ class PatternLetters {
 
 }  // namespace
 
-std::vector<WordId> match_positions(const WordIndex& index, const ParsedPattern& pattern,
-                                    std::vector<WordId> storage) {
-  std::vector<WordId> listed = std::move(storage);
+Listing match_listing(const WordIndex& index, const ParsedPattern& pattern, ListedItems storage) {
+  Listing listing{std::move(storage), true};
+  ListedItems& listed = listing.items;
   listed.clear();
-  if (index.trie.empty()) return listed;  // nothing loaded yet
-  if (pattern.core.empty() && !pattern.trailing_star) return listed;
+  if (index.trie.empty()) return listing;  // nothing loaded yet
+  if (pattern.core.empty() && !pattern.trailing_star) return listing;
   PatternLetters letters(index.positions, pattern);
   // Reserved once, for the most rows that can agree: fresh memory is dear, and pages reserved
   // but never written cost nothing.
@@ -223,7 +255,12 @@ std::vector<WordId> match_positions(const WordIndex& index, const ParsedPattern&
   for (auto rows = letters.first(); rows != letters.end(); ++rows) {
     match_length(index, *rows, pattern.core, letters.known(), letters.count(), listed);
   }
-  return listed;
+  return listing;
+}
+
+std::vector<WordId> match_positions(const WordIndex& index, const ParsedPattern& pattern,
+                                    std::vector<WordId> storage) {
+  return word_positions(index, match_listing(index, pattern, {}), std::move(storage));
 }
 
 std::size_t count_positions(const WordIndex& index, const ParsedPattern& pattern) {

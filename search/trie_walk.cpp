@@ -140,21 +140,39 @@ std::size_t count_collected(const SuffixTrie& trie, const Frontier& frontier, Ed
 
 }  // namespace
 
-std::vector<WordId> walk_trie(const WordIndex& index, const ParsedPattern& pattern,
-                              std::vector<WordId> storage) {
-  std::vector<WordId> collected = std::move(storage);
+Listing walk_listing(const WordIndex& index, const ParsedPattern& pattern, ListedItems storage) {
+  Listing listing{std::move(storage), true};
+  ListedItems& collected = listing.items;
   collected.clear();
   const SuffixTrie& trie = index.trie;
-  if (trie.empty()) return collected;  // nothing loaded yet
+  if (trie.empty()) return listing;  // nothing loaded yet
   Frontier frontier;
   EdgeMark min_mark = MARK_WORD;
-  if (!walk_core(trie, pattern, frontier, min_mark)) return collected;
+  if (!walk_core(trie, pattern, frontier, min_mark)) return listing;
   // Counted first, so that the list is allocated once, at its size: fresh memory is dear.
   collected.reserve(count_collected(trie, frontier, min_mark, pattern.trailing_star));
-  collect(trie, frontier, min_mark, pattern.trailing_star, [&collected](const WordId* begin, const WordId* end) {
-    collected.insert(collected.end(), begin, end);
-  });
-  return collected;
+  if (min_mark == MARK_WORD) {
+    // Slices of the whole-word entries: their rows, which count up through each slice.
+    const WordId* const rows = trie.word_entries.data();
+    collect(trie, frontier, min_mark, pattern.trailing_star, [&collected, rows](const WordId* begin, const WordId* end) {
+      const std::size_t at = collected.size();
+      collected.resize(at + static_cast<std::size_t>(end - begin));
+      std::uint32_t* const out = collected.data() + at;
+      const std::uint32_t first = static_cast<std::uint32_t>(begin - rows);
+      for (std::uint32_t k = 0; k != static_cast<std::uint32_t>(end - begin); ++k) out[k] = first + k;
+    });
+  } else {
+    listing.rows = false;
+    collect(trie, frontier, min_mark, pattern.trailing_star, [&collected](const WordId* begin, const WordId* end) {
+      collected.insert(collected.end(), begin, end);
+    });
+  }
+  return listing;
+}
+
+std::vector<WordId> walk_trie(const WordIndex& index, const ParsedPattern& pattern,
+                              std::vector<WordId> storage) {
+  return word_positions(index, walk_listing(index, pattern, {}), std::move(storage));
 }
 
 std::size_t count_walk(const WordIndex& index, const ParsedPattern& pattern) {

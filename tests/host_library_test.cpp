@@ -77,6 +77,8 @@ const PositionCase POSITION_CASES[] = {
     {NaN, "one"},      {-INF, "one"},      {1e300, ""},
     {INF, ""},         {4294967294.7, ""}, {4294967295.0, ""},
     {4294967296.0, ""}, {-1e300, "one"},
+    {4.9e-324, "one"}, {0.9999999999999999, "one"}, {1.9999999999999998, "six"},
+    {-4.9e-324, "one"}, {4294967295.9999995, ""}, {-NaN, "one"},
 };
 
 TEST_F(HostLibraryTest, IndexConversion) {

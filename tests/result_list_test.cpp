@@ -1,0 +1,75 @@
+// ResultList: the words a search lists as a host reads them, pointers into the loaded words with
+// their lengths, and each word's position in the list (its line), one at a time and as an array,
+// for every form of pattern; and a list that outlives the index it was taken from.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "api/result_list.h"
+#include "search/pattern_search.h"
+#include "tests/find_cases.h"
+#include "tests/trie_compare.h"
+
+namespace {
+
+using lexfind::ResultList;
+using lexfind::WordIndex;
+using lexfind_test::index_of;
+
+// Checks `found` against what search_pattern lists for `pattern` from `index`, read from `words`
+// (the list's words as loaded): the same words, in order, each NUL-terminated, with its position.
+void expect_list(const ResultList& found, const WordIndex& index, const std::vector<std::string>& words,
+                 const std::string& pattern) {
+  const std::vector<lexfind::WordId> ids = lexfind::search_pattern(index, pattern);
+  ASSERT_EQ(found.size(), ids.size()) << pattern;
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    EXPECT_EQ(found.word_id(k), ids[k]) << pattern << " result " << k;
+    EXPECT_EQ(found.lines()[k], ids[k]) << pattern << " result " << k;
+    EXPECT_EQ(std::string(found.c_str(k), found.length(k)), words[ids[k]]) << pattern << " result " << k;
+    EXPECT_EQ(found.c_str(k)[found.length(k)], '\0') << pattern << " result " << k;
+    EXPECT_EQ(found.words()[k], found.c_str(k));
+  }
+}
+
+// Long enough for bitsets, with words that have no whole-word key among them.
+std::vector<std::string> mixed_words() {
+  std::vector<std::string> words;
+  const char* const stems[] = {"cat", "Cat", "-at", "scat", "tac", "", "at's", "cart"};
+  for (int round = 0; round < 40; ++round) {
+    for (const char* stem : stems) words.push_back(std::string(stem) + std::string(1, static_cast<char>('a' + round % 26)));
+  }
+  return words;
+}
+
+TEST(ResultList, ListsWhatTheSearchListsWithPositions) {
+  const std::vector<std::vector<std::string>> lists = {lexfind_test::WORDS, mixed_words()};
+  std::vector<std::string> patterns = {"*", "**", "%*", "c%t%", "%a%%", "*t", "*a*", "%%t*", "cat*", "*s%"};
+  for (const lexfind_test::FindCase& c : lexfind_test::FIND_CASES) patterns.push_back(c.pattern);
+  for (const std::vector<std::string>& words : lists) {
+    const WordIndex index = index_of(words);
+    ResultList kept;
+    for (const std::string& pattern : patterns) {
+      ResultList found = lexfind::find_words(index, pattern, kept.take_storage(), true);
+      kept.replace_with(found);  // the arrays go round, as a host's searches reuse them
+      expect_list(kept, index, words, pattern);
+    }
+  }
+}
+
+TEST(ResultList, OutlivesTheIndex) {
+  const std::vector<std::string> words = mixed_words();
+  ResultList found;
+  {
+    const WordIndex index = index_of(words);
+    found = lexfind::find_words(index, "%a%*", {}, true);
+    ASSERT_GT(found.size(), 0u);
+    for (std::size_t k = 0; k < found.size(); ++k) {
+      ASSERT_EQ(std::string(found.c_str(k)), words[found.word_id(k)]);
+      ASSERT_EQ(found.lines()[k], found.word_id(k));
+    }
+  }
+  for (std::size_t k = 0; k < found.size(); ++k) EXPECT_EQ(std::string(found.c_str(k)), words[found.word_id(k)]);
+}
+
+}  // namespace
