@@ -32,26 +32,25 @@ ResultList::ResultList(std::shared_ptr<const WordText> words, Listing listed, St
     lines_.resize(count);
     for (std::size_t k = 0; k < count; ++k) lines_[k] = word_id(k);
   }
-  const char* const bytes = words_->bytes.get();
-  const std::uint32_t* const starts = words_->starts.data();
   const std::uint32_t* const items = items_.data();
   const char** const at = at_.data();
   if (rows_) {
-    // A row's word stands at the row's place, and rows come out ascending within a length: the
-    // pass walks the starts forward, as the processor expects without being asked.
+    // The words of rows stand in row order, and rows come out ascending within a length: the pass
+    // walks the starts forward, as the processor expects without being asked.
+    const char* const bytes = words_->row_bytes.get();
+    const std::uint32_t* const starts = words_->row_starts.data();
     for (std::size_t k = 0; k < count; ++k) at[k] = bytes + starts[items[k]];
     return;
   }
-  // Word positions, all over the buffer: a word's place, then its start, then its text, each asked
-  // for a lag ahead of the read that needs it, so that the reads overlap instead of waiting one
-  // after the other.
-  const WordText& text = *words_;
-  for (std::size_t i = 0; i < count + 2 * TEXT_LAG; ++i) {
-    if (i < count && !text.places.empty()) prefetch(text.places.data() + items[i]);
-    if (i >= TEXT_LAG && i - TEXT_LAG < count) prefetch(starts + text.place(items[i - TEXT_LAG]));
-    if (i >= 2 * TEXT_LAG) {
-      const std::size_t k = i - 2 * TEXT_LAG;
-      at[k] = bytes + starts[text.place(items[k])];
+  // Word positions: each start asked for a lag ahead of its read, so that the reads overlap
+  // instead of waiting one after the other, and each word's first bytes for the host.
+  const char* const bytes = words_->bytes.get();
+  const std::uint32_t* const starts = words_->starts.data();
+  for (std::size_t i = 0; i < count + TEXT_LAG; ++i) {
+    if (i < count) prefetch(starts + items[i]);
+    if (i >= TEXT_LAG) {
+      const std::size_t k = i - TEXT_LAG;
+      at[k] = bytes + starts[items[k]];
       prefetch(at[k]);
     }
   }
@@ -59,12 +58,12 @@ ResultList::ResultList(std::shared_ptr<const WordText> words, Listing listed, St
 
 std::size_t ResultList::length(std::size_t position) const {
   const std::uint32_t item = items_[position];
-  return words_->length_at_place(rows_ ? item : words_->place(item));
+  return rows_ ? words_->row_length(item) : words_->length(item);
 }
 
 WordId ResultList::word_id(std::size_t position) const {
   const std::uint32_t item = items_[position];
-  return rows_ ? words_->word_at(item) : item;
+  return rows_ ? words_->row_words[item] : item;
 }
 
 ResultList::Packed ResultList::pack() {

@@ -1,9 +1,8 @@
 // api/result_list.h: ResultList, the words that one search listed, as a host reads them.
 //
 // A result list holds an array of pointers to the words it lists, in the word buffer of the load
-// the search ran on (index/word_text.h), what the search listed (the words' places in that
-// buffer, or their positions), from which a word's length and line are found when asked, and a
-// share of that buffer: a result is the word's own bytes, NUL-terminated, never a copy, and a
+// the search ran on (index/word_text.h), what the search listed (rows or word positions), from
+// which a word's length and line are found when asked, and a share of that buffer: a result is the word's own bytes, NUL-terminated, never a copy, and a
 // host reads the array as it reads an array of its own. Holding the share keeps those words
 // alive, and unchanged, after later loads and after their list is closed: a pointer handed to a
 // host stays valid until the result list is refilled or destroyed. So a search takes a pointer
@@ -44,8 +43,7 @@ class ResultList {
     std::vector<std::size_t> offsets;
   };
 
-  // The words `listed` of `words` (rows, which are the places of their words, or word
-  // positions), in that order, in `storage`; with `with_lines`, each word's line too, for lines().
+  // The words `listed` of `words` (rows or word positions), in that order, in `storage`; with `with_lines`, each word's line too, for lines().
   // May raise std::bad_alloc.
   ResultList(std::shared_ptr<const WordText> words, Listing listed, Storage storage, bool with_lines);
 
@@ -79,7 +77,7 @@ class ResultList {
   std::shared_ptr<const WordText> words_;
   std::vector<const char*, UnfilledAllocator<const char*>> at_;  // where each word listed starts, in words_->bytes
   ListedItems items_;  // what the search listed
-  bool rows_ = true;                  // items_ are places; else word positions
+  bool rows_ = true;                  // items_ are rows; else word positions
   std::vector<WordId, UnfilledAllocator<WordId>> lines_;  // made only when asked for at the search
   // The packed copy, once asked for.
   bool packed_ = false;

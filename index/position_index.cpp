@@ -9,7 +9,6 @@
 
 #include <algorithm>
 
-
 namespace lexfind {
 
 namespace {
@@ -42,11 +41,11 @@ std::vector<LengthRows>::const_iterator PositionIndex::from_length(std::uint64_t
 
 namespace {
 
-// Calls visit(position, letter) for each letter of the whole-word key of the word at `place`.
+// Calls visit(position, letter) for each letter of the whole-word key of the word of `row`.
 template <class Visit>
-void for_each_letter(const WordText& words, WordPlace place, Visit visit) {
-  const char* const text = words.at_place(place);
-  const std::size_t length = words.length_at_place(place);
+void for_each_letter(const WordText& words, std::uint32_t row, Visit visit) {
+  const char* const text = words.row_c_str(row);
+  const std::size_t length = words.row_length(row);
   std::uint32_t position = 0;
   for (std::size_t k = 0; k < length; ++k) {
     const unsigned char byte = static_cast<unsigned char>(text[k]);
@@ -54,11 +53,11 @@ void for_each_letter(const WordText& words, WordPlace place, Visit visit) {
   }
 }
 
-// Calls visit(row, place) for each row of `rows`: a row's word stands at the row's place, so the
-// words come one after the other.
+// Calls visit(row within the length, row) for each row of `rows`, whose words stand one after the
+// other in the text laid out by rows.
 template <class Visit>
 void for_each_row(const LengthRows& rows, Visit visit) {
-  for (std::uint32_t r = 0; r < rows.row_count; ++r) visit(r, static_cast<WordPlace>(rows.first_row + r));
+  for (std::uint32_t r = 0; r < rows.row_count; ++r) visit(r, rows.first_row + r);
 }
 
 // Records and bitsets of the letters that share a position with others; one alone has none.
@@ -95,8 +94,8 @@ PositionIndex build_position_index(const WordText& words, const SuffixTrie& trie
     const std::size_t first_position = index.positions.size();
     index.positions.resize(first_position + rows.length, PositionLetters{0, 0});
     PositionLetters* const at = index.positions.data() + first_position;
-    for_each_row(rows, [&](std::uint32_t, WordPlace place) {
-      for_each_letter(words, place, [at](std::uint32_t p, int x) { at[p].present |= std::uint32_t{1} << x; });
+    for_each_row(rows, [&](std::uint32_t, std::uint32_t row) {
+      for_each_letter(words, row, [at](std::uint32_t p, int x) { at[p].present |= std::uint32_t{1} << x; });
     });
     std::uint64_t length_slots = 0;
     for (std::uint32_t p = 0; p < rows.length; ++p) {
@@ -125,10 +124,10 @@ PositionIndex build_position_index(const WordText& words, const SuffixTrie& trie
     const PositionLetters* const at = index.positions.data() + rows.first_position;
     const std::uint64_t stride = rows.bit_words();
     Bits* const bits = index.bits.data() + rows.first_bits;
-    for_each_row(rows, [&](std::uint32_t r, WordPlace place) {
+    for_each_row(rows, [&](std::uint32_t r, std::uint32_t row) {
       const Bits bit = Bits{1} << (r % BITS_PER_WORD);
       const std::uint32_t word_of_row = r / BITS_PER_WORD;
-      for_each_letter(words, place, [&](std::uint32_t p, int x) {
+      for_each_letter(words, row, [&](std::uint32_t p, int x) {
         const std::uint32_t present = at[p].present;
         if (letters_with_slots(present) == 0) return;
         const std::uint32_t slot = at[p].first_slot + static_cast<std::uint32_t>(count_bits(present & letters_below(x)));

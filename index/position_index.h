@@ -111,8 +111,8 @@ struct PositionIndex {
 };
 
 // The position index of `words` over the whole-word entries of `trie`, its arrays charged to
-// `allowance` (std::bad_alloc when they do not fit). `words` stand laid out by those entries
-// (lay_out_rows): the word of row r at place r.
+// `allowance` (std::bad_alloc when they do not fit). `words` holds their words in row order
+// (lay_out_rows).
 PositionIndex build_position_index(const WordText& words, const SuffixTrie& trie,
                                    LoadAllowance& allowance);
 

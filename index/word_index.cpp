@@ -15,8 +15,7 @@ namespace {
 // The words of `bytes` and their index, put in place of `index` once complete.
 void replace_words(WordIndex& index, std::unique_ptr<char[]> bytes, std::size_t size,
                    LoadAllowance& allowance) {
-  WordIndex loaded = index_words(
-      std::make_shared<WordText>(split_lines(std::move(bytes), size, allowance)), allowance);
+  WordIndex loaded = index_words(split_lines(std::move(bytes), size, allowance), allowance);
   index = std::move(loaded);
 }
 
@@ -48,14 +47,12 @@ ReadStatus load_word_bytes(WordIndex& index, const char* bytes, std::size_t size
   return ReadStatus::OK;
 }
 
-WordIndex index_words(std::shared_ptr<const WordText> words, LoadAllowance& allowance) {
+WordIndex index_words(WordText words, LoadAllowance& allowance) {
   WordIndex index;
-  index.trie = build_trie(*words, allowance);
-  // The words laid out in the order of the trie's whole-word entries: a row's word is at the
-  // row's place.
-  words = std::make_shared<const WordText>(lay_out_rows(*words, index.trie.word_entries, allowance));
-  index.positions = build_position_index(*words, index.trie, allowance);
-  index.words = std::move(words);
+  index.trie = build_trie(words, allowance);
+  lay_out_rows(words, index.trie.word_entries, allowance);
+  index.words = std::make_shared<const WordText>(std::move(words));
+  index.positions = build_position_index(*index.words, index.trie, allowance);
   return index;
 }
 

@@ -12,11 +12,10 @@
 namespace lexfind {
 
 struct WordIndex {
-  // The LF-ended lines of the last word list loaded with success, CR bytes removed. A word's
-  // position in the file is its WordId; empty lines and lines without letters keep theirs. In the
-  // buffer the words stand in the order of the trie's whole-word entries, row r at place r, and
-  // the words without a whole-word key after them, in file order. Shared with the result lists
-  // taken from it. Null until the first successful load.
+  // The LF-ended lines of the last word list loaded with success, in file order, CR bytes
+  // removed, and the words of the trie's whole-word entries again in their order (row_bytes). A
+  // word's position is its WordId; empty lines and lines without letters keep theirs. Shared with
+  // the result lists taken from it. Null until the first successful load.
   std::shared_ptr<const WordText> words;
   // The suffix trie of `words`. Empty until the first successful load.
   SuffixTrie trie;
@@ -26,7 +25,7 @@ struct WordIndex {
 
 // The index of `words`: the trie, then the position index over it. Every array is charged to
 // `allowance` (std::bad_alloc when one does not fit).
-WordIndex index_words(std::shared_ptr<const WordText> words, LoadAllowance& allowance);
+WordIndex index_words(WordText words, LoadAllowance& allowance);
 
 // Reads the file at `path` whole and makes its lines the new contents of `index`, trie rebuilt.
 // Returns false, with `index` unchanged, when the file cannot be opened, measured or read in

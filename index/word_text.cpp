@@ -35,40 +35,27 @@ WordText split_lines(std::unique_ptr<char[]> bytes, std::size_t size, LoadAllowa
   return words;
 }
 
-WordText lay_out_rows(const WordText& words, const std::vector<WordId>& rows, LoadAllowance& allowance) {
-  const std::size_t count = words.size();
-  const std::uint64_t size = words.starts.empty() ? 0 : words.starts.back();
-  WordText laid;
+void lay_out_rows(WordText& words, const std::vector<WordId>& rows, LoadAllowance& allowance) {
+  std::uint64_t size = 0;
+  for (const WordId word : rows) size += words.length(word) + 1;
   allowance.charge(size + 1);
-  laid.bytes.reset(new char[size + 1]);
-  advise_huge_pages(laid.bytes.get(), size + 1);
-  reserve_charged(laid.starts, static_cast<std::uint64_t>(count) + 1, allowance);
-  reserve_charged(laid.places, count, allowance);
-  reserve_charged(laid.place_words, count, allowance);
-  constexpr WordPlace UNPLACED = UINT32_MAX;
-  laid.places.assign(count, UNPLACED);
-  char* const out = laid.bytes.get();
+  words.row_bytes.reset(new char[size + 1]);
+  advise_huge_pages(words.row_bytes.get(), size + 1);
+  reserve_charged(words.row_starts, static_cast<std::uint64_t>(rows.size()) + 1, allowance);
+  reserve_charged(words.row_words, rows.size(), allowance);
+  char* const out = words.row_bytes.get();
   std::uint32_t at = 0;
-  laid.starts.push_back(0);
-  // Copies word `word` to the next place.
-  auto place_word = [&](WordId word) {
-    const std::size_t length = words.length(word) + 1;  // with its NUL
-    std::memcpy(out + at, words.c_str(word), length);
-    at += static_cast<std::uint32_t>(length);
-    laid.places[word] = static_cast<WordPlace>(laid.starts.size() - 1);
-    laid.place_words.push_back(word);
-    laid.starts.push_back(at);
-  };
+  words.row_starts.push_back(0);
   constexpr std::size_t AHEAD = 8;  // rows name their words all over the file: asked for early
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (r + AHEAD < rows.size()) prefetch(words.c_str(rows[r + AHEAD]));
-    place_word(rows[r]);
+    const std::size_t length = words.length(rows[r]) + 1;  // with its NUL
+    std::memcpy(out + at, words.c_str(rows[r]), length);
+    at += static_cast<std::uint32_t>(length);
+    words.row_starts.push_back(at);
   }
-  for (WordId word = 0; word < count; ++word) {
-    if (laid.places[word] == UNPLACED) place_word(word);
-  }
+  words.row_words.assign(rows.begin(), rows.end());
   out[size] = '\0';
-  return laid;
 }
 
 }  // namespace lexfind

@@ -37,8 +37,8 @@ inline unsigned lowest_bit(Bits bits) { return static_cast<unsigned>(__builtin_c
 // Does the whole-word key of the word of `row` agree with `core` over the core's length? The key
 // is at least that long.
 bool row_agrees(const WordText& words, std::uint32_t row, const std::string& core) {
-  const char* const text = words.at_place(row);
-  const std::size_t length = words.length_at_place(row);
+  const char* const text = words.row_c_str(row);
+  const std::size_t length = words.row_length(row);
   std::size_t position = 0;
   for (std::size_t k = 0; k < length && position < core.size(); ++k) {
     const char byte = text[k];

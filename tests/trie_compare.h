@@ -29,7 +29,7 @@ inline lexfind::WordText word_text_of(const std::vector<std::string>& words) {
 
 inline lexfind::WordIndex index_of(const std::vector<std::string>& words) {
   lexfind::LoadAllowance unlimited(~std::uint64_t{0});
-  return lexfind::index_words(std::make_shared<lexfind::WordText>(word_text_of(words)), unlimited);
+  return lexfind::index_words(word_text_of(words), unlimited);
 }
 
 inline std::size_t node_count(const lexfind::SuffixTrie& trie) {

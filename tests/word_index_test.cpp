@@ -82,9 +82,9 @@ TEST(LoadWordList, ReadsLinesAndBuildsTrie) {
   EXPECT_EQ(lexfind_test::edge_mark(index.trie, 0, 'c' - 'a'), lexfind::MARK_WORD);
 }
 
-// The words stand in the buffer in the order of the whole-word entries, then the words without a
-// whole-word key in file order, one after the other; each keeps its text and position.
-TEST(LoadWordList, LaysWordsOutByRows) {
+// The words of the rows stand again in row order, one after the other, each with its word; the
+// words in file order are as they were.
+TEST(LoadWordList, LaysRowsOut) {
   const std::vector<std::string> lists[] = {
       {"cat", "Cats", "b", "", "ca-t", "-x", "at", "banana", "a", "zz", "Ab", "ab"},
       {"", "Only", "-capitals"},
@@ -94,18 +94,15 @@ TEST(LoadWordList, LaysWordsOutByRows) {
     const WordIndex index = lexfind_test::index_of(words);
     const lexfind::WordText& text = *index.words;
     EXPECT_EQ(words_of(index), words);
-    std::vector<lexfind::WordId> order(index.trie.word_entries);
-    for (lexfind::WordId w = 0; w < words.size(); ++w) {
-      if (words[w].empty() || !lexfind::is_letter(static_cast<unsigned char>(words[w][0]))) order.push_back(w);
-    }
-    ASSERT_EQ(order.size(), words.size());
+    const std::vector<lexfind::WordId>& rows = index.trie.word_entries;
+    ASSERT_EQ(text.row_words, rows);
+    ASSERT_EQ(text.row_starts.size(), rows.size() + 1);
     std::uint32_t next_start = 0;
-    for (lexfind::WordPlace p = 0; p < order.size(); ++p) {
-      EXPECT_EQ(text.word_at(p), order[p]) << "place " << p;
-      EXPECT_EQ(text.place(order[p]), p) << "place " << p;
-      EXPECT_EQ(text.starts[p], next_start) << "place " << p;
-      EXPECT_EQ(std::string(text.at_place(p), text.length_at_place(p)), words[order[p]]) << "place " << p;
-      next_start += static_cast<std::uint32_t>(words[order[p]].size() + 1);
+    for (std::uint32_t r = 0; r < rows.size(); ++r) {
+      EXPECT_EQ(text.row_starts[r], next_start) << "row " << r;
+      EXPECT_EQ(std::string(text.row_c_str(r), text.row_length(r)), words[rows[r]]) << "row " << r;
+      EXPECT_EQ(text.row_c_str(r)[text.row_length(r)], '\0') << "row " << r;
+      next_start += static_cast<std::uint32_t>(words[rows[r]].size() + 1);
     }
   }
 }

@@ -118,9 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lexfind::LoadAllowance unlimited(~std::uint64_t{0});
   std::unique_ptr<char[]> bytes(new char[word_list.size()]);
   std::copy(word_list.begin(), word_list.end(), bytes.get());
-  const lexfind::WordIndex index = lexfind::index_words(
-      std::make_shared<lexfind::WordText>(lexfind::split_lines(std::move(bytes), word_list.size(), unlimited)),
-      unlimited);
+  const lexfind::WordIndex index =
+      lexfind::index_words(lexfind::split_lines(std::move(bytes), word_list.size(), unlimited), unlimited);
   if (lexfind::walk_trie(index, parsed, {}) != lexfind::match_positions(index, parsed, {})) {
     std::fprintf(stderr, "pattern \"%s\": the trie walk and the position match differ\n", pattern.c_str());
     std::abort();
