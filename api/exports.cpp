@@ -28,7 +28,8 @@ extern "C" LX_API double LX_CALL lx_find(const char* pattern) {
   const HostFlagsKept kept;
   try {
     const std::string pattern_copy = pattern == nullptr ? std::string() : copy_host_string(pattern);
-    // The four exports hand out no lines: the list is made without them.
+    // The four exports hand out words one at a time, and no lines: the list is made without
+    // their arrays.
     ResultList found = find_words(g_word_index, pattern_copy, g_results.take_storage(), false);
     // The whole search is done before the results are replaced, and the replacement cannot
     // fail: a search that runs out of memory leaves the earlier results, and every pointer into

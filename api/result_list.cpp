@@ -16,7 +16,7 @@ constexpr std::size_t TEXT_LAG = 32;
 }  // namespace
 
 ResultList::ResultList(std::shared_ptr<const WordText> words, Listing listed, Storage storage,
-                       bool with_lines)
+                       bool for_handles)
     : words_(std::move(words)),
       at_(std::move(storage.at)),
       items_(std::move(listed.items)),
@@ -25,13 +25,18 @@ ResultList::ResultList(std::shared_ptr<const WordText> words, Listing listed, St
       text_(std::move(storage.text)),
       offsets_(std::move(storage.offsets)) {
   const std::size_t count = items_.size();
-  at_.resize(count);
+  at_.clear();
   lines_.clear();
   if (count == 0) return;
-  if (with_lines) {
+  if (for_handles) {
     lines_.resize(count);
     for (std::size_t k = 0; k < count; ++k) lines_[k] = word_id(k);
+  } else if (rows_) {
+    row_text_ = words_->row_bytes.get();
+    row_starts_ = words_->row_starts.data();
+    return;
   }
+  at_.resize(count);
   const std::uint32_t* const items = items_.data();
   const char** const at = at_.data();
   if (rows_) {
@@ -68,7 +73,7 @@ WordId ResultList::word_id(std::size_t position) const {
 
 ResultList::Packed ResultList::pack() {
   if (!packed_) {
-    const std::size_t count = at_.size();
+    const std::size_t count = size();
     std::size_t total = 0;
     for (std::size_t i = 0; i < count; ++i) total += length(i) + std::size_t{1};
     std::vector<char> text = std::move(text_);
@@ -79,7 +84,7 @@ ResultList::Packed ResultList::pack() {
     for (std::size_t i = 0; i < count; ++i) {
       offsets[i] = at;
       const std::size_t bytes = length(i) + std::size_t{1};
-      std::memcpy(text.data() + at, at_[i], bytes);
+      std::memcpy(text.data() + at, c_str(i), bytes);
       at += bytes;
     }
     offsets[count] = at;
@@ -98,6 +103,8 @@ void ResultList::replace_with(ResultList& fresh) noexcept {
   spare_.offsets = std::move(offsets_);
   spare_.lines = std::move(lines_);
   at_ = std::move(fresh.at_);
+  row_text_ = fresh.row_text_;
+  row_starts_ = fresh.row_starts_;
   items_ = std::move(fresh.items_);
   lines_ = std::move(fresh.lines_);
   rows_ = fresh.rows_;
@@ -107,11 +114,11 @@ void ResultList::replace_with(ResultList& fresh) noexcept {
 }
 
 ResultList find_words(const WordIndex& index, const std::string& pattern, ResultList::Storage storage,
-                      bool with_lines) {
+                      bool for_handles) {
   Listing listed = list_pattern(index, pattern, std::move(storage.ids));
   // A list without words needs no share of them.
   std::shared_ptr<const WordText> words = listed.items.empty() ? nullptr : index.words;
-  return ResultList(std::move(words), std::move(listed), std::move(storage), with_lines);
+  return ResultList(std::move(words), std::move(listed), std::move(storage), for_handles);
 }
 
 }  // namespace lexfind

@@ -43,19 +43,22 @@ class ResultList {
     std::vector<std::size_t> offsets;
   };
 
-  // The words `listed` of `words` (rows or word positions), in that order, in `storage`; with `with_lines`, each word's line too, for lines().
-  // May raise std::bad_alloc.
-  ResultList(std::shared_ptr<const WordText> words, Listing listed, Storage storage, bool with_lines);
+  // The words `listed` of `words` (rows or word positions), in that order, in `storage`; with
+  // `for_handles`, for the handle-based interface, which hands out every word's pointer and line
+  // as arrays (words(), lines()): those are made with the list. May raise std::bad_alloc.
+  ResultList(std::shared_ptr<const WordText> words, Listing listed, Storage storage, bool for_handles);
 
-  std::size_t size() const { return at_.size(); }
-  const char* c_str(std::size_t position) const { return at_[position]; }
+  std::size_t size() const { return items_.size(); }
+  const char* c_str(std::size_t position) const {
+    return row_text_ != nullptr ? row_text_ + row_starts_[items_[position]] : at_[position];
+  }
   std::size_t length(std::size_t position) const;
   // The word's position in the list (its line in the file, counted from 0).
   WordId word_id(std::size_t position) const;
-  // Every word, in order: size() pointers.
+  // Every word, in order: size() pointers. Only for a list made for the handles.
   const char* const* words() const { return at_.data(); }
   // Each word's position in the list it was found in (its line, from 0), in order: size() of
-  // them. Only for a list made with its lines.
+  // them. Only for a list made for the handles.
   const WordId* lines() const { return lines_.data(); }
 
   // Every word in order, each followed by a NUL, in `text`; word i starts at offsets[i], and
@@ -75,10 +78,15 @@ class ResultList {
 
  private:
   std::shared_ptr<const WordText> words_;
-  std::vector<const char*, UnfilledAllocator<const char*>> at_;  // where each word listed starts, in words_->bytes
+  // Where each word listed starts. A list of rows for the four exports goes without: a row's word
+  // is found from row_text_ and row_starts_ (those of words_) as it is read, one read more than
+  // the array's, both forward, and no array is written.
+  std::vector<const char*, UnfilledAllocator<const char*>> at_;
+  const char* row_text_ = nullptr;
+  const std::uint32_t* row_starts_ = nullptr;
   ListedItems items_;  // what the search listed
-  bool rows_ = true;                  // items_ are rows; else word positions
-  std::vector<WordId, UnfilledAllocator<WordId>> lines_;  // made only when asked for at the search
+  bool rows_ = true;   // items_ are rows; else word positions
+  std::vector<WordId, UnfilledAllocator<WordId>> lines_;  // for the handles only
   // The packed copy, once asked for.
   bool packed_ = false;
   std::vector<char> text_;
@@ -87,8 +95,9 @@ class ResultList {
 };
 
 // The words `pattern` lists from `index`, as a result list made in `storage` (a list's
-// take_storage()), with its lines where `with_lines`. Changes nothing; may raise std::bad_alloc.
+// take_storage()), for the handle-based interface where `for_handles`. Changes nothing; may raise
+// std::bad_alloc.
 ResultList find_words(const WordIndex& index, const std::string& pattern, ResultList::Storage storage,
-                      bool with_lines);
+                      bool for_handles);
 
 }  // namespace lexfind

@@ -20,16 +20,25 @@ using lexfind_test::index_of;
 // Checks `found` against what search_pattern lists for `pattern` from `index`, read from `words`
 // (the list's words as loaded): the same words, in order, each NUL-terminated, with its position.
 void expect_list(const ResultList& found, const WordIndex& index, const std::vector<std::string>& words,
-                 const std::string& pattern) {
+                 const std::string& pattern, bool for_handles) {
   const std::vector<lexfind::WordId> ids = lexfind::search_pattern(index, pattern);
   ASSERT_EQ(found.size(), ids.size()) << pattern;
   for (std::size_t k = 0; k < ids.size(); ++k) {
     EXPECT_EQ(found.word_id(k), ids[k]) << pattern << " result " << k;
-    EXPECT_EQ(found.lines()[k], ids[k]) << pattern << " result " << k;
+    if (for_handles) {
+      EXPECT_EQ(found.lines()[k], ids[k]) << pattern << " result " << k;
+      EXPECT_EQ(found.words()[k], found.c_str(k));
+    }
     EXPECT_EQ(std::string(found.c_str(k), found.length(k)), words[ids[k]]) << pattern << " result " << k;
     EXPECT_EQ(found.c_str(k)[found.length(k)], '\0') << pattern << " result " << k;
-    EXPECT_EQ(found.words()[k], found.c_str(k));
   }
+}
+
+// The words search_pattern lists, in order, as one piece of NUL-ended words (what pack() makes).
+std::string ids_text(const WordIndex& index, const std::vector<std::string>& words, const std::string& pattern) {
+  std::string text;
+  for (const lexfind::WordId id : lexfind::search_pattern(index, pattern)) text += words[id] + '\0';
+  return text;
 }
 
 // Long enough for bitsets, with words that have no whole-word key among them.
@@ -50,26 +59,32 @@ TEST(ResultList, ListsWhatTheSearchListsWithPositions) {
     const WordIndex index = index_of(words);
     ResultList kept;
     for (const std::string& pattern : patterns) {
-      ResultList found = lexfind::find_words(index, pattern, kept.take_storage(), true);
-      kept.replace_with(found);  // the arrays go round, as a host's searches reuse them
-      expect_list(kept, index, words, pattern);
+      for (const bool for_handles : {false, true}) {
+        ResultList found = lexfind::find_words(index, pattern, kept.take_storage(), for_handles);
+        kept.replace_with(found);  // the arrays go round, as a host's searches reuse them
+        expect_list(kept, index, words, pattern, for_handles);
+        const ResultList::Packed packed = kept.pack();
+        EXPECT_EQ(std::string(packed.text, packed.offsets[kept.size()]), ids_text(index, words, pattern)) << pattern;
+      }
     }
   }
 }
 
 TEST(ResultList, OutlivesTheIndex) {
   const std::vector<std::string> words = mixed_words();
-  ResultList found;
-  {
-    const WordIndex index = index_of(words);
-    found = lexfind::find_words(index, "%a%*", {}, true);
-    ASSERT_GT(found.size(), 0u);
-    for (std::size_t k = 0; k < found.size(); ++k) {
-      ASSERT_EQ(std::string(found.c_str(k)), words[found.word_id(k)]);
-      ASSERT_EQ(found.lines()[k], found.word_id(k));
+  for (const char* pattern : {"%a%*", "*a"}) {
+    for (const bool for_handles : {false, true}) {
+      ResultList found;
+      {
+        const WordIndex index = index_of(words);
+        found = lexfind::find_words(index, pattern, {}, for_handles);
+        ASSERT_GT(found.size(), 0u);
+      }
+      for (std::size_t k = 0; k < found.size(); ++k) {
+        EXPECT_EQ(std::string(found.c_str(k), found.length(k)), words[found.word_id(k)]) << pattern;
+      }
     }
   }
-  for (std::size_t k = 0; k < found.size(); ++k) EXPECT_EQ(std::string(found.c_str(k)), words[found.word_id(k)]);
 }
 
 }  // namespace
