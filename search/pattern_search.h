@@ -59,6 +59,14 @@ struct Listing {
   bool rows = true;  // items are rows; else word positions
 };
 
+// Whether a search lists word positions where it could list rows: a known first letter and a
+// trailing "*" list the words of every length from the core's that begin alike. Those stand in a
+// run in each length's rows, some twenty runs apart, and in one run of the file where it is in
+// order (as dictionaries are): they are read from the words in file order.
+inline bool begins_alike_at_every_length(const ParsedPattern& pattern) {
+  return pattern.trailing_star && !pattern.leading_star && !pattern.core.empty() && pattern.core[0] != '%';
+}
+
 // The word positions of `listing`, in its order, in `positions` (its contents are dropped).
 std::vector<WordId> word_positions(const WordIndex& index, const Listing& listing,
                                    std::vector<WordId> positions = {});

@@ -255,6 +255,11 @@ Listing match_listing(const WordIndex& index, const ParsedPattern& pattern, List
   for (auto rows = letters.first(); rows != letters.end(); ++rows) {
     match_length(index, *rows, pattern.core, letters.known(), letters.count(), listed);
   }
+  if (begins_alike_at_every_length(pattern)) {
+    const WordId* const row_words = index.trie.word_entries.data();
+    for (std::uint32_t& item : listed) item = row_words[item];
+    listing.rows = false;
+  }
   return listing;
 }
 

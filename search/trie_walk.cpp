@@ -151,7 +151,7 @@ Listing walk_listing(const WordIndex& index, const ParsedPattern& pattern, Liste
   if (!walk_core(trie, pattern, frontier, min_mark)) return listing;
   // Counted first, so that the list is allocated once, at its size: fresh memory is dear.
   collected.reserve(count_collected(trie, frontier, min_mark, pattern.trailing_star));
-  if (min_mark == MARK_WORD) {
+  if (min_mark == MARK_WORD && !begins_alike_at_every_length(pattern)) {
     // Slices of the whole-word entries: their rows, which count up through each slice.
     const WordId* const rows = trie.word_entries.data();
     collect(trie, frontier, min_mark, pattern.trailing_star, [&collected, rows](const WordId* begin, const WordId* end) {
@@ -162,7 +162,7 @@ Listing walk_listing(const WordIndex& index, const ParsedPattern& pattern, Liste
       for (std::uint32_t k = 0; k != static_cast<std::uint32_t>(end - begin); ++k) out[k] = first + k;
     });
   } else {
-    listing.rows = false;
+    listing.rows = false;  // the words of the entry slices, whole-word or all
     collect(trie, frontier, min_mark, pattern.trailing_star, [&collected](const WordId* begin, const WordId* end) {
       collected.insert(collected.end(), begin, end);
     });
