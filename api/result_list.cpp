@@ -21,10 +21,13 @@ ResultList::ResultList(std::shared_ptr<const WordText> words, Listing listed, St
       at_(std::move(storage.at)),
       items_(std::move(listed.items)),
       rows_(listed.rows),
+      run_(listed.run),
+      first_row_(listed.first_row),
+      size_(listed.run ? listed.run_rows : items_.size()),  // listed.items has moved to items_
       lines_(std::move(storage.lines)),
       text_(std::move(storage.text)),
       offsets_(std::move(storage.offsets)) {
-  const std::size_t count = items_.size();
+  const std::size_t count = size_;
   at_.clear();
   lines_.clear();
   if (count == 0) return;
@@ -33,7 +36,7 @@ ResultList::ResultList(std::shared_ptr<const WordText> words, Listing listed, St
     for (std::size_t k = 0; k < count; ++k) lines_[k] = word_id(k);
   } else if (rows_) {
     row_text_ = words_->row_bytes.get();
-    row_starts_ = words_->row_starts.data();
+    row_starts_ = words_->row_starts.data() + (run_ ? first_row_ : 0);
     return;
   }
   at_.resize(count);
@@ -44,7 +47,7 @@ ResultList::ResultList(std::shared_ptr<const WordText> words, Listing listed, St
     // walks the starts forward, as the processor expects without being asked.
     const char* const bytes = words_->row_bytes.get();
     const std::uint32_t* const starts = words_->row_starts.data();
-    for (std::size_t k = 0; k < count; ++k) at[k] = bytes + starts[items[k]];
+    for (std::size_t k = 0; k < count; ++k) at[k] = bytes + starts[item(k)];
     return;
   }
   // Word positions: each start asked for a lag ahead of its read, so that the reads overlap
@@ -62,13 +65,11 @@ ResultList::ResultList(std::shared_ptr<const WordText> words, Listing listed, St
 }
 
 std::size_t ResultList::length(std::size_t position) const {
-  const std::uint32_t item = items_[position];
-  return rows_ ? words_->row_length(item) : words_->length(item);
+  return rows_ ? words_->row_length(item(position)) : words_->length(item(position));
 }
 
 WordId ResultList::word_id(std::size_t position) const {
-  const std::uint32_t item = items_[position];
-  return rows_ ? words_->row_words[item] : item;
+  return rows_ ? words_->row_words[item(position)] : item(position);
 }
 
 ResultList::Packed ResultList::pack() {
@@ -106,6 +107,9 @@ void ResultList::replace_with(ResultList& fresh) noexcept {
   row_text_ = fresh.row_text_;
   row_starts_ = fresh.row_starts_;
   items_ = std::move(fresh.items_);
+  run_ = fresh.run_;
+  first_row_ = fresh.first_row_;
+  size_ = fresh.size_;
   lines_ = std::move(fresh.lines_);
   rows_ = fresh.rows_;
   text_ = std::move(fresh.text_);
@@ -117,7 +121,7 @@ ResultList find_words(const WordIndex& index, const std::string& pattern, Result
                       bool for_handles) {
   Listing listed = list_pattern(index, pattern, std::move(storage.ids));
   // A list without words needs no share of them.
-  std::shared_ptr<const WordText> words = listed.items.empty() ? nullptr : index.words;
+  std::shared_ptr<const WordText> words = listed.size() == 0 ? nullptr : index.words;
   return ResultList(std::move(words), std::move(listed), std::move(storage), for_handles);
 }
 

@@ -48,9 +48,10 @@ class ResultList {
   // as arrays (words(), lines()): those are made with the list. May raise std::bad_alloc.
   ResultList(std::shared_ptr<const WordText> words, Listing listed, Storage storage, bool for_handles);
 
-  std::size_t size() const { return items_.size(); }
+  std::size_t size() const { return size_; }
   const char* c_str(std::size_t position) const {
-    return row_text_ != nullptr ? row_text_ + row_starts_[items_[position]] : at_[position];
+    if (row_text_ == nullptr) return at_[position];
+    return row_text_ + row_starts_[run_ ? position : items_[position]];
   }
   std::size_t length(std::size_t position) const;
   // The word's position in the list (its line in the file, counted from 0).
@@ -79,13 +80,20 @@ class ResultList {
  private:
   std::shared_ptr<const WordText> words_;
   // Where each word listed starts. A list of rows for the four exports goes without: a row's word
-  // is found from row_text_ and row_starts_ (those of words_) as it is read, one read more than
-  // the array's, both forward, and no array is written.
+  // is found from row_text_ and row_starts_ (those of words_, from the run's first row for a run)
+  // as it is read, one read more than the array's, both forward, and no array is written.
   std::vector<const char*, UnfilledAllocator<const char*>> at_;
   const char* row_text_ = nullptr;
   const std::uint32_t* row_starts_ = nullptr;
-  ListedItems items_;  // what the search listed
-  bool rows_ = true;   // items_ are rows; else word positions
+  // What the search listed (Listing): items_, or rows first_row_ on where run_.
+  ListedItems items_;
+  bool rows_ = true;  // rows; else word positions
+  bool run_ = false;
+  std::uint32_t first_row_ = 0;
+  std::size_t size_ = 0;
+  std::uint32_t item(std::size_t position) const {
+    return run_ ? first_row_ + static_cast<std::uint32_t>(position) : items_[position];
+  }
   std::vector<WordId, UnfilledAllocator<WordId>> lines_;  // for the handles only
   // The packed copy, once asked for.
   bool packed_ = false;

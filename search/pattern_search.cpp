@@ -156,10 +156,11 @@ Engine choose_engine(const WordIndex& index, const ParsedPattern& pattern) {
 
 std::vector<WordId> word_positions(const WordIndex& index, const Listing& listing,
                                    std::vector<WordId> positions) {
-  positions.assign(listing.items.begin(), listing.items.end());
-  if (listing.rows) {
-    const WordId* const row_words = index.trie.word_entries.data();
-    for (std::uint32_t& item : positions) item = row_words[item];
+  positions.clear();
+  positions.reserve(listing.size());
+  const WordId* const row_words = index.trie.word_entries.data();
+  for (std::size_t k = 0; k < listing.size(); ++k) {
+    positions.push_back(listing.rows ? row_words[listing.item(k)] : listing.item(k));
   }
   return positions;
 }

@@ -57,6 +57,14 @@ using ListedItems = std::vector<std::uint32_t, UnfilledAllocator<std::uint32_t>>
 struct Listing {
   ListedItems items;
   bool rows = true;  // items are rows; else word positions
+  // Rows first_row up to first_row + run_rows, one run (as `*` and `%%%%%` list them), stand for
+  // themselves, and items stay empty.
+  bool run = false;
+  std::uint32_t first_row = 0;
+  std::uint32_t run_rows = 0;
+
+  std::size_t size() const { return run ? run_rows : items.size(); }
+  std::uint32_t item(std::size_t k) const { return run ? first_row + static_cast<std::uint32_t>(k) : items[k]; }
 };
 
 // Whether a search lists word positions where it could list rows: a known first letter and a

@@ -149,9 +149,30 @@ Listing walk_listing(const WordIndex& index, const ParsedPattern& pattern, Liste
   Frontier frontier;
   EdgeMark min_mark = MARK_WORD;
   if (!walk_core(trie, pattern, frontier, min_mark)) return listing;
-  // Counted first, so that the list is allocated once, at its size: fresh memory is dear.
-  collected.reserve(count_collected(trie, frontier, min_mark, pattern.trailing_star));
-  if (min_mark == MARK_WORD && !begins_alike_at_every_length(pattern)) {
+  // Counted first, so that the list is allocated once, at its size: fresh memory is dear. Slices
+  // that each begin where the last ended are one run.
+  std::size_t count = 0;
+  const WordId* run_begin = nullptr;
+  const WordId* run_end = nullptr;
+  bool one_run = true;
+  collect(trie, frontier, min_mark, pattern.trailing_star, [&](const WordId* begin, const WordId* end) {
+    if (run_end == nullptr) {
+      run_begin = begin;
+    } else if (begin != run_end) {
+      one_run = false;
+    }
+    run_end = end;
+    count += static_cast<std::size_t>(end - begin);
+  });
+  const bool rows = min_mark == MARK_WORD && !begins_alike_at_every_length(pattern);
+  if (rows && one_run && count != 0) {
+    listing.run = true;
+    listing.first_row = static_cast<std::uint32_t>(run_begin - trie.word_entries.data());
+    listing.run_rows = static_cast<std::uint32_t>(count);
+    return listing;
+  }
+  collected.reserve(count);
+  if (rows) {
     // Slices of the whole-word entries: their rows, which count up through each slice.
     const WordId* const rows = trie.word_entries.data();
     collect(trie, frontier, min_mark, pattern.trailing_star, [&collected, rows](const WordId* begin, const WordId* end) {
