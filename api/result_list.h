@@ -1,13 +1,16 @@
 // api/result_list.h: ResultList, the words that one search listed, as a host reads them.
 //
-// A result list holds an array of pointers to the words it lists, in the word buffer of the load
-// the search ran on (index/word_text.h), what the search listed (rows or word positions), from
-// which a word's length and line are found when asked, and a share of that buffer: a result is the word's own bytes, NUL-terminated, never a copy, and a
-// host reads the array as it reads an array of its own. Holding the share keeps those words
-// alive, and unchanged, after later loads and after their list is closed: a pointer handed to a
-// host stays valid until the result list is refilled or destroyed. So a search takes a pointer
-// and four bytes a result (four more where the interface hands out every word's line as an
-// array), however long its words are.
+// A result list holds what the search listed (rows or word positions, search/pattern_search.h)
+// and a share of the words of the load the search ran on (index/word_text.h): a result is the
+// word's own bytes, NUL-terminated, never a copy. For the four exports a word of a row is found
+// from its row as it is read (one read more than an array's, forward in the words laid out by
+// rows); a list of word positions, whose words lie all over the file's order, makes an array of
+// pointers with the list, asking for each word ahead; a list for the handle-based interface,
+// which hands out every word's pointer and line as arrays, makes both. Holding the share keeps
+// those words alive, and unchanged, after later loads and after their list is closed: a pointer
+// handed to a host stays valid until the result list is refilled or destroyed. So a search takes
+// four bytes a result for rows for the four exports (none for a run of rows), twelve for word
+// positions and sixteen for the handles, however long its words are.
 //
 // Hosts that read every result at once across a foreign-function boundary take them in one
 // piece instead: pack() copies the words, in order, into one buffer of NUL-terminated words with
