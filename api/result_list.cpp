@@ -34,7 +34,8 @@ ResultList::ResultList(std::shared_ptr<const WordText> words, Listing listed, St
   if (for_handles) {
     lines_.resize(count);
     for (std::size_t k = 0; k < count; ++k) lines_[k] = word_id(k);
-  } else if (rows_) {
+  } else if (rows_ && item(count - 1) < words_->laid_out_rows) {
+    // Rows come out ascending, as the rows are laid out: the last is the furthest.
     row_text_ = words_->row_bytes.get();
     row_starts_ = words_->row_starts.data() + (run_ ? first_row_ : 0);
     return;
@@ -45,9 +46,8 @@ ResultList::ResultList(std::shared_ptr<const WordText> words, Listing listed, St
   if (rows_) {
     // The words of rows stand in row order, and rows come out ascending within a length: the pass
     // walks the starts forward, as the processor expects without being asked.
-    const char* const bytes = words_->row_bytes.get();
-    const std::uint32_t* const starts = words_->row_starts.data();
-    for (std::size_t k = 0; k < count; ++k) at[k] = bytes + starts[item(k)];
+    const WordText& words = *words_;
+    for (std::size_t k = 0; k < count; ++k) at[k] = words.row_c_str(item(k));
     return;
   }
   // Word positions: each start asked for a lag ahead of its read, so that the reads overlap

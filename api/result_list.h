@@ -82,9 +82,10 @@ class ResultList {
 
  private:
   std::shared_ptr<const WordText> words_;
-  // Where each word listed starts. A list of rows for the four exports goes without: a row's word
-  // is found from row_text_ and row_starts_ (those of words_, from the run's first row for a run)
-  // as it is read, one read more than the array's, both forward, and no array is written.
+  // Where each word listed starts. A list of rows for the four exports, all laid out, goes
+  // without: a row's word is found from row_text_ and row_starts_ (those of words_, from the run's
+  // first row for a run) as it is read, one read more than the array's, both forward, and no
+  // array is written.
   std::vector<const char*, UnfilledAllocator<const char*>> at_;
   const char* row_text_ = nullptr;
   const std::uint32_t* row_starts_ = nullptr;

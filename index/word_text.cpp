@@ -35,26 +35,49 @@ WordText split_lines(std::unique_ptr<char[]> bytes, std::size_t size, LoadAllowa
   return words;
 }
 
-void lay_out_rows(WordText& words, const std::vector<WordId>& rows, LoadAllowance& allowance) {
+namespace {
+
+// Whether `word` holds more than `most` letters.
+bool more_letters_than(std::string_view word, std::size_t most) {
+  std::size_t letters = 0;
+  for (const char c : word) {
+    if (c >= 'a' && c <= 'z' && ++letters > most) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void lay_out_rows(WordText& words, const std::vector<WordId>& all_rows, LoadAllowance& allowance) {
+  reserve_charged(words.row_words, all_rows.size(), allowance);
+  words.row_words.assign(all_rows.begin(), all_rows.end());
+  // Keys grow along the rows: the rows laid out are those before the first longer key.
+  std::size_t laid_out = 0;
   std::uint64_t size = 0;
-  for (const WordId word : rows) size += words.length(word) + 1;
+  // (A word of no more bytes than that holds no more letters: its text is read only when longer.)
+  for (; laid_out < all_rows.size(); ++laid_out) {
+    const WordId word = all_rows[laid_out];
+    const std::size_t length = words.length(word);
+    if (length > MOST_LAID_OUT_LETTERS && more_letters_than(words.view(word), MOST_LAID_OUT_LETTERS)) break;
+    size += length + 1;
+  }
+  const WordId* const rows = all_rows.data();
   allowance.charge(size + 1);
   words.row_bytes.reset(new char[size + 1]);
   advise_huge_pages(words.row_bytes.get(), size + 1);
-  reserve_charged(words.row_starts, static_cast<std::uint64_t>(rows.size()) + 1, allowance);
-  reserve_charged(words.row_words, rows.size(), allowance);
+  reserve_charged(words.row_starts, static_cast<std::uint64_t>(laid_out) + 1, allowance);
   char* const out = words.row_bytes.get();
   std::uint32_t at = 0;
   words.row_starts.push_back(0);
   constexpr std::size_t AHEAD = 8;  // rows name their words all over the file: asked for early
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    if (r + AHEAD < rows.size()) prefetch(words.c_str(rows[r + AHEAD]));
+  for (std::size_t r = 0; r < laid_out; ++r) {
+    if (r + AHEAD < laid_out) prefetch(words.c_str(rows[r + AHEAD]));
     const std::size_t length = words.length(rows[r]) + 1;  // with its NUL
     std::memcpy(out + at, words.c_str(rows[r]), length);
     at += static_cast<std::uint32_t>(length);
     words.row_starts.push_back(at);
   }
-  words.row_words.assign(rows.begin(), rows.end());
+  words.laid_out_rows = static_cast<std::uint32_t>(laid_out);
   out[size] = '\0';
 }
 

@@ -10,7 +10,10 @@
 // words that begin with a letter by key length, then key, then position, the order in which
 // every search without a leading "*" lists them. Its results point there, so that making a result
 // list and reading it walk memory forward; the words that a leading "*" finds inside others
-// point into the first buffer, where a node's words stand in file order.
+// point into the first buffer, where a node's words stand in file order. Only the rows of keys of
+// up to MOST_LAID_OUT_LETTERS letters are copied, a prefix of the rows: every word a crossword
+// can hold, and no more than a small share of a list of long lines, whose memory goes to its trie
+// entries; the rows after them are read from the first buffer.
 #pragma once
 
 #include <cstddef>
@@ -25,25 +28,33 @@ namespace lexfind {
 
 using WordId = std::uint32_t;  // a word's position in the list, counted from 0: file order
 
+// The longest key whose row's word is laid out a second time (lay_out_rows).
+constexpr std::size_t MOST_LAID_OUT_LETTERS = 64;
+
 struct WordText {
   std::unique_ptr<char[]> bytes;  // every word, each followed by a NUL
   // Word i starts at starts[i] and its NUL stands just before starts[i + 1]: one more entry than
   // there are words. A file is below 4 GiB and the words are no longer than it.
   std::vector<std::uint32_t> starts;
-  // The words of the rows again, row after row, each followed by a NUL: row r starts at
-  // row_starts[r] and its NUL stands just before row_starts[r + 1]; it is word row_words[r].
-  // Empty until lay_out_rows.
+  // Row r is word row_words[r]. The words of the first laid_out_rows rows again, row after row,
+  // each followed by a NUL: row r starts at row_starts[r] and its NUL stands just before
+  // row_starts[r + 1]. Empty until lay_out_rows.
   std::unique_ptr<char[]> row_bytes;
   std::vector<std::uint32_t> row_starts;
   std::vector<WordId> row_words;
+  std::uint32_t laid_out_rows = 0;
 
   std::size_t size() const { return starts.empty() ? 0 : starts.size() - 1; }
   const char* c_str(WordId word) const { return bytes.get() + starts[word]; }
   std::size_t length(WordId word) const { return starts[word + 1] - starts[word] - 1; }
   std::string_view view(WordId word) const { return std::string_view(c_str(word), length(word)); }
 
-  const char* row_c_str(std::uint32_t row) const { return row_bytes.get() + row_starts[row]; }
-  std::size_t row_length(std::uint32_t row) const { return row_starts[row + 1] - row_starts[row] - 1; }
+  const char* row_c_str(std::uint32_t row) const {
+    return row < laid_out_rows ? row_bytes.get() + row_starts[row] : c_str(row_words[row]);
+  }
+  std::size_t row_length(std::uint32_t row) const {
+    return row < laid_out_rows ? row_starts[row + 1] - row_starts[row] - 1 : length(row_words[row]);
+  }
 };
 
 // The words of a file's bytes, made in place in `bytes` (which must hold `size` bytes, and at
@@ -52,8 +63,9 @@ struct WordText {
 // themselves are the caller's).
 WordText split_lines(std::unique_ptr<char[]> bytes, std::size_t size, LoadAllowance& allowance);
 
-// Adds to `words` the words of `rows` (each a word of `words`), in that order: row_bytes,
-// row_starts and row_words, charged to `allowance`.
+// Adds to `words` the words of `rows` (each a word of `words`, in the order of their keys' lengths),
+// in that order: row_words, and row_bytes and row_starts for those of up to MOST_LAID_OUT_LETTERS
+// letters, charged to `allowance`.
 void lay_out_rows(WordText& words, const std::vector<WordId>& rows, LoadAllowance& allowance);
 
 }  // namespace lexfind

@@ -51,9 +51,28 @@ std::vector<std::string> mixed_words() {
   return words;
 }
 
+// Words about as long as the longest laid out in row order, in lengths of 32 words or more, and
+// beyond: their rows are read from the words in file order.
+std::vector<std::string> long_words() {
+  std::vector<std::string> words;
+  const std::size_t most = lexfind::MOST_LAID_OUT_LETTERS;
+  for (int round = 0; round < 40; ++round) {
+    const char last = static_cast<char>('a' + round % 26);
+    for (const std::size_t length : {most - 1, most, most + 1, most + 2}) {
+      words.push_back(std::string(length - 1, round % 2 == 0 ? 'a' : 'b') + last);
+    }
+  }
+  return words;
+}
+
 TEST(ResultList, ListsWhatTheSearchListsWithPositions) {
-  const std::vector<std::vector<std::string>> lists = {lexfind_test::WORDS, mixed_words()};
-  std::vector<std::string> patterns = {"*", "**", "%*", "c%t%", "%a%%", "*t", "*a*", "%%t*", "cat*", "*s%"};
+  const std::vector<std::vector<std::string>> lists = {lexfind_test::WORDS, mixed_words(), long_words()};
+  std::vector<std::string> patterns = {"*", "**", "%*", "c%t%", "%a%%", "*t", "*a*", "%%t*", "cat*", "*s%",
+                                       "a*", "b%*", "*b"};
+  for (const std::size_t length : {lexfind::MOST_LAID_OUT_LETTERS, lexfind::MOST_LAID_OUT_LETTERS + 1}) {
+    patterns.push_back(std::string(length, '%'));
+    patterns.push_back("a" + std::string(length - 1, '%'));
+  }
   for (const lexfind_test::FindCase& c : lexfind_test::FIND_CASES) patterns.push_back(c.pattern);
   for (const std::vector<std::string>& words : lists) {
     const WordIndex index = index_of(words);

@@ -1,6 +1,7 @@
 // Reading word list files into WordIndex: line splitting, CR dropping, and loads that fail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "index/word_index.h"
@@ -82,13 +83,19 @@ TEST(LoadWordList, ReadsLinesAndBuildsTrie) {
   EXPECT_EQ(lexfind_test::edge_mark(index.trie, 0, 'c' - 'a'), lexfind::MARK_WORD);
 }
 
-// The words of the rows stand again in row order, one after the other, each with its word; the
-// words in file order are as they were.
+// The words of the rows stand again in row order, one after the other, each with its word, up to
+// the first key too long to be laid out; every row reads as its word; the words in file order are
+// as they were.
 TEST(LoadWordList, LaysRowsOut) {
+  const std::string longest(lexfind::MOST_LAID_OUT_LETTERS, 'q');
+  const std::string dashes(2 * lexfind::MOST_LAID_OUT_LETTERS, '-');
   const std::vector<std::string> lists[] = {
       {"cat", "Cats", "b", "", "ca-t", "-x", "at", "banana", "a", "zz", "Ab", "ab"},
       {"", "Only", "-capitals"},
       {"z", "y", "x"},
+      // Keys of the most letters laid out, one letter more (not laid out), and a word of many
+      // bytes but few letters (laid out).
+      {longest + "z", "b" + dashes + "b", longest, "zz" + longest, "a", longest + "a", longest},
   };
   for (const std::vector<std::string>& words : lists) {
     const WordIndex index = lexfind_test::index_of(words);
@@ -96,10 +103,21 @@ TEST(LoadWordList, LaysRowsOut) {
     EXPECT_EQ(words_of(index), words);
     const std::vector<lexfind::WordId>& rows = index.trie.word_entries;
     ASSERT_EQ(text.row_words, rows);
-    ASSERT_EQ(text.row_starts.size(), rows.size() + 1);
+    const auto letters = [](const std::string& word) {
+      return std::count_if(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    };
+    std::uint32_t laid_out = 0;
+    while (laid_out < rows.size() &&
+           letters(words[rows[laid_out]]) <= static_cast<long>(lexfind::MOST_LAID_OUT_LETTERS)) {
+      ++laid_out;
+    }
+    ASSERT_EQ(text.laid_out_rows, laid_out);
+    ASSERT_EQ(text.row_starts.size(), laid_out + std::size_t{1});
     std::uint32_t next_start = 0;
     for (std::uint32_t r = 0; r < rows.size(); ++r) {
-      EXPECT_EQ(text.row_starts[r], next_start) << "row " << r;
+      if (r < laid_out) {
+        EXPECT_EQ(text.row_starts[r], next_start) << "row " << r;
+      }
       EXPECT_EQ(std::string(text.row_c_str(r), text.row_length(r)), words[rows[r]]) << "row " << r;
       EXPECT_EQ(text.row_c_str(r)[text.row_length(r)], '\0') << "row " << r;
       next_start += static_cast<std::uint32_t>(words[rows[r]].size() + 1);
