@@ -96,26 +96,50 @@ void shared_words(const LengthRows& rows, const KnownLetter* known, std::size_t 
   }
 }
 
+// Room a length's list keeps past its last row, which write_rows may write and leave.
+constexpr std::size_t WRITE_SLACK = 1;
+
+// Writes the rows of the set bits of `agree` (rows block + bit) from `out` on; returns the end.
+// Eight bits are taken at a time, whether or not the word has that many, each written at `out`
+// and `out` moved on only for a bit that was set: the loop's branch goes the same way for most
+// words, where a branch a bit would be guessed wrong once a word. The writes past the last row
+// all land on the one place after it, overwritten by the next word's rows or left in the slack.
+// Bit 63 set as well keeps the lowest set bit of a word that has one, and gives one to a word
+// that has none.
+inline std::uint32_t* write_rows(Bits agree, std::uint32_t block, std::uint32_t* out) {
+  constexpr Bits TOP = Bits{1} << 63;
+  do {
+    for (unsigned k = 0; k < 8; ++k) {
+      *out = block + lowest_bit(agree | TOP);
+      out += agree != 0;
+      agree &= agree - 1;
+    }
+  } while (agree != 0);
+  return out;
+}
+
 // Writes from `out` on the rows of machine words first_word .. end_word - 1 (rows first_row + 64w
 // on) where every one of the `telling` letters' bitsets has the row; returns the end. FIXED
 // letters (1 to 3) are ANDed in one line, with no test between them: a word of a rare letter is
 // mostly zero, and a branch on each would be guessed wrong as often as not where it is not;
-// FIXED 0 takes any number, the rarest first, stopping at a zero word.
+// FIXED 0 takes any number from four up, the three rarest in one line and then the others,
+// stopping at a zero word.
 template <std::size_t FIXED>
 std::uint32_t* agreeing_rows(const KnownLetter* known, std::size_t telling, std::uint32_t first_row,
                              std::uint32_t first_word, std::uint32_t end_word, std::uint32_t* out) {
   const Bits* const a = known[0].bitset;
-  const Bits* const b = FIXED >= 2 ? known[1].bitset : nullptr;
-  const Bits* const c = FIXED >= 3 ? known[2].bitset : nullptr;
+  const Bits* const b = FIXED >= 2 || FIXED == 0 ? known[1].bitset : nullptr;
+  const Bits* const c = FIXED >= 3 || FIXED == 0 ? known[2].bitset : nullptr;
   for (std::uint32_t w = first_word; w < end_word; ++w) {
     Bits agree = a[w];
-    if (FIXED >= 2) agree &= b[w];
-    if (FIXED >= 3) agree &= c[w];
+    if (FIXED >= 2 || FIXED == 0) agree &= b[w];
+    if (FIXED >= 3 || FIXED == 0) agree &= c[w];
     if (FIXED == 0) {
-      for (std::size_t k = 1; agree != 0 && k < telling; ++k) agree &= known[k].bitset[w];
+      for (std::size_t k = 3; agree != 0 && k < telling; ++k) agree &= known[k].bitset[w];
     }
-    const std::uint32_t block = first_row + w * BITS_PER_WORD;
-    for (; agree != 0; agree &= agree - 1) *out++ = block + lowest_bit(agree);
+    // A word of one letter mostly has rows, one of the AND of a few mostly none: either way the
+    // test goes as guessed.
+    if (agree != 0) out = write_rows(agree, first_row + w * BITS_PER_WORD, out);
   }
   return out;
 }
@@ -151,9 +175,10 @@ void match_length(const WordIndex& index, const LengthRows& rows, const std::str
   std::uint32_t first_word = 0;
   std::uint32_t end_word = 0;
   shared_words(rows, known, telling, first_word, end_word);
-  // Written through a pointer into room made for the rarest letter's rows, then cut to size.
+  // Written through a pointer into room made for the rarest letter's rows and the slack, then
+  // cut to size.
   const std::size_t before = listed.size();
-  listed.resize(before + known[0].rows.count);
+  listed.resize(before + known[0].rows.count + WRITE_SLACK);
   std::uint32_t* const start = listed.data() + before;
   std::uint32_t* out = start;
   switch (telling) {
@@ -251,7 +276,7 @@ Listing match_listing(const WordIndex& index, const ParsedPattern& pattern, List
   for (auto rows = letters.first(); rows != letters.end(); ++rows) {
     most += most_rows(index.positions, *rows, letters.known(), letters.count());
   }
-  listed.reserve(most);
+  listed.reserve(most + WRITE_SLACK);
   for (auto rows = letters.first(); rows != letters.end(); ++rows) {
     match_length(index, *rows, pattern.core, letters.known(), letters.count(), listed);
   }
