@@ -12,6 +12,9 @@
 // bitsets has few rows, or many letters to the row; their letters are read from the words.
 // Without a leading "*" a word has one whole-word key, so nothing repeats.
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <utility>
 
 #include "search/pattern_search.h"
@@ -96,8 +99,9 @@ void shared_words(const LengthRows& rows, const KnownLetter* known, std::size_t 
   }
 }
 
-// Room a length's list keeps past its last row, which write_rows may write and leave.
-constexpr std::size_t WRITE_SLACK = 1;
+// Room a length's list keeps past its last row, which the writes below may write and leave: up to
+// seven places.
+constexpr std::size_t WRITE_SLACK = 8;
 
 // Writes the rows of the set bits of `agree` (rows block + bit) from `out` on; returns the end.
 // Eight bits are taken at a time, whether or not the word has that many, each written at `out`
@@ -118,13 +122,53 @@ inline std::uint32_t* write_rows(Bits agree, std::uint32_t block, std::uint32_t*
   return out;
 }
 
+#if defined(__SSE2__)
+// Of each byte: the numbers of its set bits, lowest first, and how many.
+struct ByteRows {
+  std::uint8_t at[256][8];
+  std::uint8_t count[256];
+};
+
+constexpr ByteRows make_byte_rows() {
+  ByteRows table{};
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    std::uint8_t count = 0;
+    for (std::uint8_t bit = 0; bit < 8; ++bit) {
+      if (byte >> bit & 1u) table.at[byte][count++] = bit;
+    }
+    table.count[byte] = count;
+  }
+  return table;
+}
+
+constexpr ByteRows BYTE_ROWS = make_byte_rows();
+
+// write_rows for words that hold many rows: a byte at a time, its rows taken from the table and
+// written eight at once, as many as it has kept. No chain of one bit after the other, and no
+// branch: a word costs the same whatever it holds. Writes up to seven places past the last row.
+inline std::uint32_t* write_dense_rows(Bits agree, std::uint32_t block, std::uint32_t* out) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i eight = _mm_set1_epi32(8);
+  __m128i base = _mm_set1_epi32(static_cast<int>(block));
+  for (unsigned j = 0; j < 8; ++j) {
+    const unsigned byte = static_cast<unsigned>(agree >> (8 * j)) & 0xffu;
+    const __m128i at = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(BYTE_ROWS.at[byte])), zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi32(_mm_unpacklo_epi16(at, zero), base));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_add_epi32(_mm_unpackhi_epi16(at, zero), base));
+    out += BYTE_ROWS.count[byte];
+    base = _mm_add_epi32(base, eight);
+  }
+  return out;
+}
+#endif
+
 // Writes from `out` on the rows of machine words first_word .. end_word - 1 (rows first_row + 64w
 // on) where every one of the `telling` letters' bitsets has the row; returns the end. FIXED
 // letters (1 to 3) are ANDed in one line, with no test between them: a word of a rare letter is
 // mostly zero, and a branch on each would be guessed wrong as often as not where it is not;
 // FIXED 0 takes any number from four up, the three rarest in one line and then the others,
 // stopping at a zero word.
-template <std::size_t FIXED>
+template <std::size_t FIXED, bool DENSE = false>
 std::uint32_t* agreeing_rows(const KnownLetter* known, std::size_t telling, std::uint32_t first_row,
                              std::uint32_t first_word, std::uint32_t end_word, std::uint32_t* out) {
   const Bits* const a = known[0].bitset;
@@ -139,6 +183,12 @@ std::uint32_t* agreeing_rows(const KnownLetter* known, std::size_t telling, std:
     }
     // A word of one letter mostly has rows, one of the AND of a few mostly none: either way the
     // test goes as guessed.
+#if defined(__SSE2__)
+    if (DENSE) {
+      out = write_dense_rows(agree, first_row + w * BITS_PER_WORD, out);
+      continue;
+    }
+#endif
     if (agree != 0) out = write_rows(agree, first_row + w * BITS_PER_WORD, out);
   }
   return out;
@@ -182,7 +232,17 @@ void match_length(const WordIndex& index, const LengthRows& rows, const std::str
   std::uint32_t* const start = listed.data() + before;
   std::uint32_t* out = start;
   switch (telling) {
-    case 1: out = agreeing_rows<1>(known, telling, rows.first_row, first_word, end_word, out); break;
+    case 1:
+#if defined(__SSE2__)
+      // A letter alone mostly holds a row or more a word of its run, which the table writes for
+      // less; a rare one is written bit by bit.
+      if (known[0].rows.count >= std::uint64_t{end_word - first_word}) {
+        out = agreeing_rows<1, true>(known, telling, rows.first_row, first_word, end_word, out);
+        break;
+      }
+#endif
+      out = agreeing_rows<1>(known, telling, rows.first_row, first_word, end_word, out);
+      break;
     case 2: out = agreeing_rows<2>(known, telling, rows.first_row, first_word, end_word, out); break;
     case 3: out = agreeing_rows<3>(known, telling, rows.first_row, first_word, end_word, out); break;
     default: out = agreeing_rows<0>(known, telling, rows.first_row, first_word, end_word, out); break;
