@@ -21,23 +21,18 @@ inline double to_host_truth(bool value) { return value ? HOST_TRUE : HOST_FALSE;
 inline std::uint32_t to_position(double index) {
   std::uint64_t bits = 0;
   std::memcpy(&bits, &index, sizeof bits);
-  // The positions a host reads, one call a result: +0.0 up to 2^32 less a fraction, whose bits,
-  // sign clear, are below those of 2^32. Every other double (negative, NaN, infinite, 2^32 or
-  // more) takes the steps below.
+  constexpr std::uint64_t FRACTION = (std::uint64_t{1} << 52) - 1;
   constexpr std::uint64_t TWO_TO_32 = std::uint64_t{0x41F} << 52;
+  constexpr std::uint64_t INFINITE = std::uint64_t{0x7FF} << 52;
+  // The positions a host reads, one call a result: sign clear and below 2^32 (+0.0 up to 2^32
+  // less a fraction; NaNs and infinities have bits above these).
   if (bits < TWO_TO_32) {
     const int exponent = static_cast<int>(bits >> 52) - 1023;
-    if (exponent < 0) return 0;
-    return static_cast<std::uint32_t>(((bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52)) >>
-                                      (52 - exponent));
+    if (exponent < 0) return 0;  // below 1
+    return static_cast<std::uint32_t>(((bits & FRACTION) | (FRACTION + 1)) >> (52 - exponent));
   }
-  const std::uint64_t fraction_bits = bits & ((std::uint64_t{1} << 52) - 1);
-  const int exponent = static_cast<int>((bits >> 52) & 0x7ff) - 1023;
-  if (exponent == 1024 && fraction_bits != 0) return 0;  // NaN
-  if ((bits >> 63) != 0 || exponent < 0) return 0;      // negative, or below 1
-  if (exponent >= 32) return UINT32_MAX;                  // 2^32 and above, +inf
-  const std::uint64_t significand = fraction_bits | (std::uint64_t{1} << 52);
-  return static_cast<std::uint32_t>(significand >> (52 - exponent));
+  // Sign clear from 2^32 up to +inf: the largest. Above: NaNs, then every double with its sign set.
+  return bits <= INFINITE ? UINT32_MAX : 0;
 }
 
 // A copy of a host string, so the host may reuse its buffer once the call returns.
