@@ -198,18 +198,28 @@ LEXFIND_EXPORT const char* LEXFIND_CALL lexfind_results_word(const lexfind_resul
 
 LEXFIND_EXPORT int LEXFIND_CALL lexfind_results_words(const lexfind_results* results,
                                                      const char* const** words, std::size_t* count) {
+  const HostFlagsKept flags_kept;  // the array is made on the first call
   if (!is_results(results)) return LEXFIND_ERROR_ARGUMENT;
-  if (words != nullptr) *words = results->list.words();
-  if (count != nullptr) *count = results->list.size();
-  return LEXFIND_OK;
+  try {
+    if (words != nullptr) *words = results->list.words();
+    if (count != nullptr) *count = results->list.size();
+    return LEXFIND_OK;
+  } catch (...) {
+    return LEXFIND_ERROR_MEMORY;
+  }
 }
 
 LEXFIND_EXPORT int LEXFIND_CALL lexfind_results_lines(const lexfind_results* results,
                                                      const std::uint32_t** lines, std::size_t* count) {
+  const HostFlagsKept flags_kept;  // the array is made on the first call
   if (!is_results(results)) return LEXFIND_ERROR_ARGUMENT;
-  if (lines != nullptr) *lines = results->list.lines();
-  if (count != nullptr) *count = results->list.size();
-  return LEXFIND_OK;
+  try {
+    if (lines != nullptr) *lines = results->list.lines();
+    if (count != nullptr) *count = results->list.size();
+    return LEXFIND_OK;
+  } catch (...) {
+    return LEXFIND_ERROR_MEMORY;
+  }
 }
 
 LEXFIND_EXPORT int LEXFIND_CALL lexfind_results_text(lexfind_results* results, const char** text,

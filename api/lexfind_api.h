@@ -140,16 +140,18 @@ LEXFIND_EXPORT const char* LEXFIND_CALL lexfind_results_word(const lexfind_resul
 
 /* Every word of `results` as an array of *count pointers, in order, each to its word's own
  * NUL-terminated bytes (no copy is made; lexfind_results_word gives the length of a word that
- * holds a NUL byte of its own). Either output may be NULL. Valid, and unchanged, until `results`
- * is filled again or freed. The way for a C host to read a whole result list. */
+ * holds a NUL byte of its own). Either output may be NULL. Made on the first call after a search
+ * (LEXFIND_ERROR_MEMORY if it cannot be); valid, and unchanged, until `results` is filled again or
+ * freed. The way for a C host to read a whole result list. */
 LEXFIND_EXPORT int LEXFIND_CALL lexfind_results_words(const lexfind_results* results,
                                                      const char* const** words, size_t* count);
 
 /* Each word of `results` as its line in the list it was found in (0 for the first line; every
  * line counts, empty ones too): an array of *count numbers, in the order of the words. Either
- * output may be NULL. Valid, and unchanged, until `results` is filled again or freed. The way for
- * a binding that keeps an object per word of a list (a string made once, on first use) to hand
- * over a whole result list without copying a byte. */
+ * output may be NULL. Made on the first call after a search (LEXFIND_ERROR_MEMORY if it cannot
+ * be); valid, and unchanged, until `results` is filled again or freed. The way for a binding that
+ * keeps an object per word of a list (a string made once, on first use) to hand over a whole
+ * result list without copying a byte. */
 LEXFIND_EXPORT int LEXFIND_CALL lexfind_results_lines(const lexfind_results* results,
                                                      const uint32_t** lines, size_t* count);
 

@@ -27,19 +27,22 @@ ResultList::ResultList(std::shared_ptr<const WordText> words, Listing listed, St
       lines_(std::move(storage.lines)),
       text_(std::move(storage.text)),
       offsets_(std::move(storage.offsets)) {
-  const std::size_t count = size_;
   at_.clear();
   lines_.clear();
-  if (count == 0) return;
-  if (for_handles) {
-    lines_.resize(count);
-    for (std::size_t k = 0; k < count; ++k) lines_[k] = word_id(k);
-  } else if (rows_ && item(count - 1) < words_->laid_out_rows) {
+  // The handles' arrays are made when first asked for: a binding that reads lines has no use for
+  // the pointers, and a host that reads the pointers none for the lines.
+  if (size_ == 0 || for_handles) return;
+  if (rows_ && item(size_ - 1) < words_->laid_out_rows) {
     // Rows come out ascending, as the rows are laid out: the last is the furthest.
     row_text_ = words_->row_bytes.get();
     row_starts_ = words_->row_starts.data() + (run_ ? first_row_ : 0);
     return;
   }
+  fill_at();
+}
+
+void ResultList::fill_at() const {
+  const std::size_t count = size_;
   at_.resize(count);
   const std::uint32_t* const items = items_.data();
   const char** const at = at_.data();
@@ -62,6 +65,26 @@ ResultList::ResultList(std::shared_ptr<const WordText> words, Listing listed, St
       prefetch(at[k]);
     }
   }
+}
+
+const char* ResultList::c_str(std::size_t position) const {
+  if (row_text_ != nullptr) return row_text_ + row_starts_[run_ ? position : items_[position]];
+  if (at_.size() == size_) return at_[position];
+  const std::uint32_t at = item(position);
+  return rows_ ? words_->row_c_str(at) : words_->bytes.get() + words_->starts[at];
+}
+
+const char* const* ResultList::words() const {
+  if (at_.size() != size_) fill_at();
+  return at_.data();
+}
+
+const WordId* ResultList::lines() const {
+  if (lines_.size() != size_) {
+    lines_.resize(size_);
+    for (std::size_t k = 0; k < size_; ++k) lines_[k] = word_id(k);
+  }
+  return lines_.data();
 }
 
 std::size_t ResultList::length(std::size_t position) const {

@@ -48,22 +48,20 @@ class ResultList {
 
   // The words `listed` of `words` (rows or word positions), in that order, in `storage`; with
   // `for_handles`, for the handle-based interface, which hands out every word's pointer and line
-  // as arrays (words(), lines()): those are made with the list. May raise std::bad_alloc.
+  // as arrays (words(), lines()). May raise std::bad_alloc.
   ResultList(std::shared_ptr<const WordText> words, Listing listed, Storage storage, bool for_handles);
 
   std::size_t size() const { return size_; }
-  const char* c_str(std::size_t position) const {
-    if (row_text_ == nullptr) return at_[position];
-    return row_text_ + row_starts_[run_ ? position : items_[position]];
-  }
+  const char* c_str(std::size_t position) const;
   std::size_t length(std::size_t position) const;
   // The word's position in the list (its line in the file, counted from 0).
   WordId word_id(std::size_t position) const;
-  // Every word, in order: size() pointers. Only for a list made for the handles.
-  const char* const* words() const { return at_.data(); }
+  // Every word, in order: size() pointers, made on the first call for a list made for the
+  // handles. May raise std::bad_alloc.
+  const char* const* words() const;
   // Each word's position in the list it was found in (its line, from 0), in order: size() of
-  // them. Only for a list made for the handles.
-  const WordId* lines() const { return lines_.data(); }
+  // them, made on the first call. May raise std::bad_alloc.
+  const WordId* lines() const;
 
   // Every word in order, each followed by a NUL, in `text`; word i starts at offsets[i], and
   // offsets[size()] is the size of `text`. Made on the first call, kept until the list is
@@ -82,11 +80,12 @@ class ResultList {
 
  private:
   std::shared_ptr<const WordText> words_;
-  // Where each word listed starts. A list of rows for the four exports, all laid out, goes
-  // without: a row's word is found from row_text_ and row_starts_ (those of words_, from the run's
-  // first row for a run) as it is read, one read more than the array's, both forward, and no
-  // array is written.
-  std::vector<const char*, UnfilledAllocator<const char*>> at_;
+  // Where each word listed starts: made with the list for the four exports, but for a list of
+  // rows all laid out, whose words are found from row_text_ and row_starts_ (those of words_, from
+  // the run's first row for a run) as they are read, one read more than the array's, both
+  // forward; made by words() for the handles. Until then a word is found from what was listed.
+  mutable std::vector<const char*, UnfilledAllocator<const char*>> at_;
+  void fill_at() const;
   const char* row_text_ = nullptr;
   const std::uint32_t* row_starts_ = nullptr;
   // What the search listed (Listing): items_, or rows first_row_ on where run_.
@@ -98,7 +97,7 @@ class ResultList {
   std::uint32_t item(std::size_t position) const {
     return run_ ? first_row_ + static_cast<std::uint32_t>(position) : items_[position];
   }
-  std::vector<WordId, UnfilledAllocator<WordId>> lines_;  // for the handles only
+  mutable std::vector<WordId, UnfilledAllocator<WordId>> lines_;  // by lines(), for the handles
   // The packed copy, once asked for.
   bool packed_ = false;
   std::vector<char> text_;

@@ -17,7 +17,10 @@
 //         read_array_us  the same words read through a plain array of pointers that the host
 //                        made itself, as a host reads its own list
 //       each the median of N runs (default 15), in microseconds; then a line "workload" with
-//       the sums over all patterns.
+//       the sums over all patterns. A run of find_read or count times a batch of calls (as many
+//       as take MIN_BATCH_US) and gives the time a call, so that the clock's own cost does not
+//       weigh on searches of a tenth of a microsecond; bench/python_bench.py times the package
+//       the same way. The counts run in a series of their own, after the finds.
 //   api_host_bench --print-workload WORDS
 //       Prints the crossword workload of bench/crossword.h drawn from WORDS, one pattern a line.
 #include <dlfcn.h>
@@ -40,6 +43,27 @@ using Clock = std::chrono::steady_clock;
 
 double microseconds_since(Clock::time_point start) {
   return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+// The least time a batch of calls takes: a clock read costs a few tens of nanoseconds.
+constexpr double MIN_BATCH_US = 20;
+
+// How many calls of `run` make a batch, from one call timed after one not timed.
+template <class Run>
+int batch_size(Run&& run) {
+  run();
+  const Clock::time_point start = Clock::now();
+  run();
+  const double once = microseconds_since(start);
+  return once >= MIN_BATCH_US ? 1 : static_cast<int>(MIN_BATCH_US / std::max(once, 0.01)) + 1;
+}
+
+// The time a call of `run`, in microseconds, over a batch of `calls`.
+template <class Run>
+double per_call(Run&& run, int calls) {
+  const Clock::time_point start = Clock::now();
+  for (int i = 0; i < calls; ++i) run();
+  return microseconds_since(start) / calls;
 }
 
 double median(std::vector<double> values) {
@@ -96,26 +120,29 @@ Times time_pattern(const Api& api, const lexfind_list* list, lexfind_results* re
                    const std::string& pattern, int reps) {
   std::vector<double> find_read, count, read_words, read_text, read_word, read_array;
   Times times;
-  for (int r = 0; r < reps; ++r) {
+  const auto find_and_read = [&] {
     const char* const* words = nullptr;
     std::size_t n = 0;
-    Clock::time_point start = Clock::now();
     api.find(list, pattern.data(), pattern.size(), results);
     api.results_words(results, &words, &n);
     g_sink = read_all(words, n);
-    find_read.push_back(microseconds_since(start));
     times.results = n;
-
-    start = Clock::now();
+  };
+  const auto count_only = [&] {
     std::size_t counted = 0;
     api.count(list, pattern.data(), pattern.size(), &counted);
-    count.push_back(microseconds_since(start));
     g_sink = counted;
+  };
+  const int find_batch = batch_size(find_and_read);
+  for (int r = 0; r < reps; ++r) {
+    find_read.push_back(per_call(find_and_read, find_batch));
+    const char* const* words = nullptr;
+    std::size_t n = 0;
 
     // The reads, each after a search of its own, so that each finds the words as a search
     // leaves them.
     api.find(list, pattern.data(), pattern.size(), results);
-    start = Clock::now();
+    Clock::time_point start = Clock::now();
     api.results_words(results, &words, &n);
     g_sink = read_all(words, n);
     read_words.push_back(microseconds_since(start));
@@ -143,6 +170,8 @@ Times time_pattern(const Api& api, const lexfind_list* list, lexfind_results* re
     g_sink = read_all(pointers.data(), n);
     read_array.push_back(microseconds_since(start));
   }
+  const int count_batch = batch_size(count_only);
+  for (int r = 0; r < reps; ++r) count.push_back(per_call(count_only, count_batch));
   times.find_read = median(find_read);
   times.count = median(count);
   times.read_words = median(read_words);

@@ -17,8 +17,9 @@ section "Python" of docs/benchmarks.md.
                    and, for the workload only (not with --package-only),
                      peer        CrosswordPeer.find (lexfind's order)
                      peer_unordered  CrosswordPeer.find_unordered
-                   taking turns run by run, the package's with each other, the peer's with
-                   each other.
+                   taking turns run by run, the package's finds and copy with each other, its
+                   counts in a series of their own, the peer's with each other; a run times a
+                   batch of calls and gives the time a call.
           Every workload pattern's words are checked against the peer's, in order.
     python_bench.py report --c-patterns FILE... --c-workload FILE... --python PY_JSON...
             [--python-ctypes PY_JSON...] --words NAME --docs FILE --command TEXT --machine TEXT
@@ -35,30 +36,43 @@ import os
 import statistics
 import sys
 import time
+from itertools import repeat
 
 MICRO = 1e6
 
 
+# The least time a batch of calls takes: reading the clock and looping cost a tenth of a
+# microsecond here, as much as the shortest searches.
+MIN_BATCH_US = 20
+
+
+def batch_size(function, argument):
+    """How many calls of function(argument) make a batch, from one call timed after one not
+    timed: as bench/api_host_bench.cpp sizes its own."""
+    clock = time.perf_counter
+    function(argument)
+    start = clock()
+    function(argument)
+    once = (clock() - start) * MICRO
+    return 1 if once >= MIN_BATCH_US else int(MIN_BATCH_US / max(once, 0.01)) + 1
+
+
 def median_runs(contenders, reps):
-    """{name: median microseconds} of `reps` runs of each callable, taking turns run by run, as
-    the C host times its own (a find, then the count of the same pattern, then the reads). What a
-    run returns is let go after the clock is read: the C host frees nothing between its searches
-    either."""
+    """{name: median microseconds a call} of `reps` runs of each (function, argument), taking
+    turns run by run, as the C host times its own. A run times a batch of calls, as many as take
+    MIN_BATCH_US, and gives the time a call, as the C host does; what the calls return is let go
+    after the clock is read (the C host frees nothing between its searches either)."""
     times = {name: [] for name in contenders}
+    batches = {name: batch_size(*run) for name, run in contenders.items()}
     clock = time.perf_counter
     for _ in range(reps):
-        for name, run in contenders.items():
+        for name, (function, argument) in contenders.items():
+            calls = repeat(argument, batches[name])
             start = clock()
-            result = run()
-            times[name].append((clock() - start) * MICRO)
-            del result
+            results = list(map(function, calls))
+            times[name].append((clock() - start) * MICRO / len(results))
+            del results
     return {name: statistics.median(values) for name, values in times.items()}
-
-
-def list_copy(words, pattern):
-    """A callable that copies the list find gives for `pattern`."""
-    found = words.find(pattern)
-    return lambda: list(found)
 
 
 def measure(args):
@@ -69,9 +83,9 @@ def measure(args):
         data = f.read()
     patterns = read_lines(args.patterns)
     workload = read_lines(args.workload)
-    loads = {"lexfind": lambda: lexfind.WordList(args.words).close()}
+    loads = {"lexfind": (lambda path: lexfind.WordList(path).close(), args.words)}
     if not args.package_only:
-        loads["peer"] = lambda: CrosswordPeer(data)
+        loads["peer"] = (CrosswordPeer, data)
     load = median_runs(loads, 3)
     words = lexfind.WordList(args.words)
     peer = None if args.package_only else CrosswordPeer(data)
@@ -85,15 +99,17 @@ def measure(args):
         # The package's runs take turns with each other, and the peer's with each other: the
         # peer's sets, taking turns with the library, would push its index out of the caches.
         result = median_runs({
-            "find_str": lambda: words.find(pattern),
-            "count": lambda: words.count(pattern),
-            "find_bytes": lambda: words.find(encoded),
-            "list": list_copy(words, pattern),
+            "find_str": (words.find, pattern),
+            "find_bytes": (words.find, encoded),
+            "list": (list, words.find(pattern)),
         }, args.reps)
+        # The counts in a series of their own, as the C host times its own: right after a find
+        # that lists a quarter of a million words, the index is out of the caches.
+        result.update(median_runs({"count": (words.count, pattern)}, args.reps))
         if with_peer:
             result.update(median_runs({
-                "peer": lambda: peer.find(pattern),
-                "peer_unordered": lambda: peer.find_unordered(pattern),
+                "peer": (peer.find, pattern),
+                "peer_unordered": (peer.find_unordered, pattern),
             }, args.reps))
         found = words.find(pattern)
         result["pattern"] = pattern
@@ -245,9 +261,11 @@ def report(args):
         "theirs (`bench/crossword_peer.py`: a set of word numbers per length, position and "
         "letter, the smallest set first, intersected; its `find` sorts what it found into "
         "lexfind's order, `find_unordered` does not). Word list: %s; Python %s; medians of the "
-        "runs of each pattern, warm, in microseconds; the package's figures for a pattern take turns "
-        "run by run (`find`, then `count`, then the others), as the C host's do, and so do the "
-        "peer's. "
+        "runs of each pattern, warm, in microseconds a call; each run times a batch of calls (as "
+        "many as take 20 µs) and gives the time a call, so that reading the clock does not weigh "
+        "on searches of a tenth of a microsecond, the C host's as the package's. The package's "
+        "finds for a pattern take turns run by run, as the C host's do, and so do the peer's; "
+        "the counts, the C host's as the package's, run in a series of their own after them. "
         "The C host ran before and after the Python runs, and the package and the peer twice, "
         "in between; each pattern's figure is the faster of its two runs. Every workload "
         "pattern's words were checked against the peer's, in order."

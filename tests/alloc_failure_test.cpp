@@ -1,4 +1,5 @@
-// Running out of memory at every allocation of a whole lx_load and a whole lx_find.
+// Running out of memory at every allocation of a whole lx_load and a whole lx_find, and of the
+// arrays the handle-based interface makes when first asked for.
 //
 // This binary links the library's code statically and replaces the global operator new, so that
 // the Nth allocation from a given moment throws std::bad_alloc, for N = 1, 2, ... until a call
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "api/lexfind.h"
+#include "api/lexfind_api.h"
 #include "tests/reference_model.h"
 #include "tests/sanitizers.h"
 #include "tests/temp_file.h"
@@ -255,3 +257,47 @@ TEST(MemoryBudget, KeysRefusedBeforeTheAllocatorRunsDry) {
 }
 
 }  // namespace
+
+TEST(AllocationFailure, ArraysOfTheHandles) {
+  const std::string bytes = lines(NEW_WORDS);
+  lexfind_list* list = nullptr;
+  ASSERT_EQ(lexfind_list_from_bytes(bytes.data(), bytes.size(), &list), LEXFIND_OK);
+  for (const char* pattern : PATTERNS) {
+    const std::vector<std::string> expected = reference_search(NEW_WORDS, pattern);
+    if (expected.empty()) continue;
+    // A result object of its own: one that searched before keeps its arrays' memory.
+    lexfind_results* results = nullptr;
+    ASSERT_EQ(lexfind_results_create(&results), LEXFIND_OK);
+    ASSERT_EQ(lexfind_find(list, pattern, LEXFIND_NUL_TERMINATED, results), LEXFIND_OK);
+    double status = -1;
+    ASSERT_TRUE(with_failing_allocation(1, status, [&]() -> double {
+      const char* const* words = nullptr;
+      std::size_t count = 0;
+      return lexfind_results_words(results, &words, &count);
+    })) << pattern;
+    EXPECT_EQ(status, LEXFIND_ERROR_MEMORY) << pattern;
+    ASSERT_TRUE(with_failing_allocation(1, status, [&]() -> double {
+      const std::uint32_t* lines_of = nullptr;
+      std::size_t count = 0;
+      return lexfind_results_lines(results, &lines_of, &count);
+    })) << pattern;
+    EXPECT_EQ(status, LEXFIND_ERROR_MEMORY) << pattern;
+    // The list is whole, and the arrays are made on the next call.
+    std::vector<std::string> found;
+    for (std::size_t i = 0; i < lexfind_results_count(results); ++i) {
+      found.push_back(lexfind_results_word(results, i, nullptr));
+    }
+    EXPECT_EQ(found, expected) << pattern;
+    const char* const* words = nullptr;
+    const std::uint32_t* lines_of = nullptr;
+    std::size_t count = 0;
+    ASSERT_EQ(lexfind_results_words(results, &words, &count), LEXFIND_OK);
+    ASSERT_EQ(count, expected.size());
+    for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(words[i], expected[i]) << pattern;
+    ASSERT_EQ(lexfind_results_lines(results, &lines_of, &count), LEXFIND_OK);
+    ASSERT_EQ(count, expected.size());
+    for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(NEW_WORDS.at(lines_of[i]), expected[i]);
+    lexfind_results_free(results);
+  }
+  lexfind_list_close(list);
+}

@@ -3,6 +3,7 @@
 // library, loaded beside it, which must list the same words in the same order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -65,17 +66,21 @@ class ApiLibraryTest : public ::testing::Test {
     return found;
   }
 
-  // Every result, read one word at a time; the array of words must point at the same bytes.
+  // Every result, read one word at a time; the array of words, asked for after them, must point
+  // at the same bytes.
   std::vector<std::string> read_one_by_one() {
+    std::vector<std::string> found;
+    std::vector<const char*> read;
+    for (std::size_t i = 0; i < api.results_count(results); ++i) {
+      std::size_t length = 0;
+      read.push_back(api.results_word(results, i, &length));
+      found.emplace_back(read.back(), length);
+    }
     const char* const* words = nullptr;
     std::size_t count = 0;
     if (api.results_words(results, &words, &count) != LEXFIND_OK) return {"(words failed)"};
-    std::vector<std::string> found;
-    for (std::size_t i = 0; i < api.results_count(results); ++i) {
-      std::size_t length = 0;
-      const char* word = api.results_word(results, i, &length);
-      found.emplace_back(word, length);
-      if (i >= count || words[i] != word) return {"(the array of words differs)"};
+    if (count != read.size() || !std::equal(read.begin(), read.end(), words)) {
+      return {"(the array of words differs)"};
     }
     return found;
   }
@@ -91,6 +96,7 @@ TEST_F(ApiLibraryTest, FindTable) {
   for (const lexfind_test::FindCase& c : lexfind_test::FIND_CASES) {
     SCOPED_TRACE(c.pattern);
     EXPECT_EQ(find_all(list, c.pattern), c.expected);
+    ASSERT_EQ(api.find(list, c.pattern, LEXFIND_NUL_TERMINATED, results), LEXFIND_OK);
     EXPECT_EQ(read_one_by_one(), c.expected);
     const std::uint32_t* line_of = nullptr;
     std::size_t listed = 0;

@@ -21,7 +21,8 @@
  *
  * Threads and closing. A WordList holds its Handle in _handle; close() drops that reference. A
  * search holds a reference of its own for as long as it runs, and releases the GIL around
- * lexfind_find, whose list does not change and whose result object is the search's own. So a list
+ * lexfind_find (but for the short patterns that take a few microseconds at most, see
+ * takes_long), whose list does not change and whose result object is the search's own. So a list
  * closed during a search in another thread is freed when that search returns. lexfind_count and
  * lexfind_list_size run with the GIL held: they take microseconds at most. Each Handle keeps a few
  * result objects for its searches to reuse (taken and given back under the GIL), which keeps the
@@ -492,6 +493,16 @@ static int pattern_bytes(PyObject* pattern, Pattern* out) {
   return 0;
 }
 
+/* Whether a search for `pattern` may take long enough to let other threads run meanwhile.
+ * Releasing the GIL and taking it back costs about as much as a search that lists a few words.
+ * A pattern with no "*" lists words of its own length only, at most the 72,000 of nine letters
+ * of Debian's largest list, in a few hundred microseconds at worst (Python gives a thread 5 ms
+ * before it lets another run), and most list a few; a pattern with a "*" can list every word of
+ * the list, and a long one costs its length. */
+static int takes_long(const Pattern* pattern) {
+  return pattern->size > 256 || memchr(pattern->data, '*', (size_t)pattern->size) != NULL;
+}
+
 static PyObject* word_list_find(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
                                 PyObject* names) {
   PyObject* pattern = pattern_argument("find", args, nargs, names);
@@ -504,9 +515,13 @@ static PyObject* word_list_find(PyObject* self, PyObject* const* args, Py_ssize_
     lexfind_results* results = take_results(handle);
     if (results != NULL) {
       int status;
-      Py_BEGIN_ALLOW_THREADS
-      status = handle->api->call.find(handle->list, raw.data, (size_t)raw.size, results);
-      Py_END_ALLOW_THREADS
+      if (takes_long(&raw)) {
+        Py_BEGIN_ALLOW_THREADS
+        status = handle->api->call.find(handle->list, raw.data, (size_t)raw.size, results);
+        Py_END_ALLOW_THREADS
+      } else {
+        status = handle->api->call.find(handle->list, raw.data, (size_t)raw.size, results);
+      }
       found = status == LEXFIND_OK ? result_list(handle, results, raw.as_text)
                                    : raise_status(handle->api, status, NULL);
       give_back(handle, results);
