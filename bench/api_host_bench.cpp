@@ -9,7 +9,9 @@
 //         find_read_us   lexfind_find, then every word read through lexfind_results_words (each
 //                        word's bytes touched: its length taken, as a host copying it out would)
 //         count_us       lexfind_count
-//         read_words_us  after a search, lexfind_results_words and every word read through it
+//         read_words_us  after a search, lexfind_results_words (which makes the array on its
+//                        first call after a search) and every word read through it
+//         read_words_again_us  the same again, the array made
 //         read_text_us   after a search, lexfind_results_text (the copy in one piece that the
 //                        language packages take) and every word read through it
 //         read_word_us   after a search, every word read through lexfind_results_word, one call
@@ -107,7 +109,8 @@ volatile std::size_t g_sink;
 
 struct Times {
   std::size_t results = 0;
-  double find_read = 0, count = 0, read_words = 0, read_text = 0, read_word = 0, read_array = 0;
+  double find_read = 0, count = 0, read_words = 0, read_words_again = 0, read_text = 0, read_word = 0,
+         read_array = 0;
 };
 
 std::size_t read_all(const char* const* words, std::size_t count) {
@@ -118,7 +121,7 @@ std::size_t read_all(const char* const* words, std::size_t count) {
 
 Times time_pattern(const Api& api, const lexfind_list* list, lexfind_results* results,
                    const std::string& pattern, int reps) {
-  std::vector<double> find_read, count, read_words, read_text, read_word, read_array;
+  std::vector<double> find_read, count, read_words, read_words_again, read_text, read_word, read_array;
   Times times;
   const auto find_and_read = [&] {
     const char* const* words = nullptr;
@@ -146,6 +149,10 @@ Times time_pattern(const Api& api, const lexfind_list* list, lexfind_results* re
     api.results_words(results, &words, &n);
     g_sink = read_all(words, n);
     read_words.push_back(microseconds_since(start));
+    start = Clock::now();
+    api.results_words(results, &words, &n);
+    g_sink = read_all(words, n);
+    read_words_again.push_back(microseconds_since(start));
 
     api.find(list, pattern.data(), pattern.size(), results);
     start = Clock::now();
@@ -175,6 +182,7 @@ Times time_pattern(const Api& api, const lexfind_list* list, lexfind_results* re
   times.find_read = median(find_read);
   times.count = median(count);
   times.read_words = median(read_words);
+  times.read_words_again = median(read_words_again);
   times.read_text = median(read_text);
   times.read_word = median(read_word);
   times.read_array = median(read_array);
@@ -192,10 +200,10 @@ std::string json_string(const std::string& text) {
 
 void print_times(const std::string& pattern, const Times& t, const char* more) {
   std::printf("{\"pattern\": %s%s, \"results\": %zu, \"find_read_us\": %.3f, \"count_us\": %.3f, "
-              "\"read_words_us\": %.3f, \"read_text_us\": %.3f, \"read_word_us\": %.3f, "
-              "\"read_array_us\": %.3f}\n",
-              pattern.c_str(), more, t.results, t.find_read, t.count, t.read_words, t.read_text,
-              t.read_word, t.read_array);
+              "\"read_words_us\": %.3f, \"read_words_again_us\": %.3f, \"read_text_us\": %.3f, "
+              "\"read_word_us\": %.3f, \"read_array_us\": %.3f}\n",
+              pattern.c_str(), more, t.results, t.find_read, t.count, t.read_words, t.read_words_again,
+              t.read_text, t.read_word, t.read_array);
 }
 
 }  // namespace
@@ -250,6 +258,7 @@ int main(int argc, char** argv) {
     total.find_read += t.find_read;
     total.count += t.count;
     total.read_words += t.read_words;
+    total.read_words_again += t.read_words_again;
     total.read_text += t.read_text;
     total.read_word += t.read_word;
     total.read_array += t.read_array;
