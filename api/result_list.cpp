@@ -67,9 +67,7 @@ void ResultList::fill_at() const {
   }
 }
 
-const char* ResultList::c_str(std::size_t position) const {
-  if (row_text_ != nullptr) return row_text_ + row_starts_[run_ ? position : items_[position]];
-  if (at_.size() == size_) return at_[position];
+const char* ResultList::listed_c_str(std::size_t position) const {
   const std::uint32_t at = item(position);
   return rows_ ? words_->row_c_str(at) : words_->bytes.get() + words_->starts[at];
 }

@@ -52,7 +52,11 @@ class ResultList {
   ResultList(std::shared_ptr<const WordText> words, Listing listed, Storage storage, bool for_handles);
 
   std::size_t size() const { return size_; }
-  const char* c_str(std::size_t position) const;
+  const char* c_str(std::size_t position) const {
+    if (row_text_ != nullptr) return row_text_ + row_starts_[run_ ? position : items_[position]];
+    if (at_.size() == size_) return at_[position];
+    return listed_c_str(position);
+  }
   std::size_t length(std::size_t position) const;
   // The word's position in the list (its line in the file, counted from 0).
   WordId word_id(std::size_t position) const;
@@ -86,6 +90,7 @@ class ResultList {
   // forward; made by words() for the handles. Until then a word is found from what was listed.
   mutable std::vector<const char*, UnfilledAllocator<const char*>> at_;
   void fill_at() const;
+  const char* listed_c_str(std::size_t position) const;  // from what was listed
   const char* row_text_ = nullptr;
   const std::uint32_t* row_starts_ = nullptr;
   // What the search listed (Listing): items_, or rows first_row_ on where run_.
