@@ -266,10 +266,11 @@ def report(args):
         "on searches of a tenth of a microsecond, the C host's as the package's. The package's "
         "finds for a pattern take turns run by run, as the C host's do, and so do the peer's; "
         "the counts, the C host's as the package's, run in a series of their own after them. "
-        "The C host ran before and after the Python runs, and the package and the peer twice, "
-        "in between; each pattern's figure is the faster of its two runs. Every workload "
+        "The C host and the package (with the peer) took turns, the C host first and last, "
+        "%d runs of the C host and %d of the package; each pattern's figure is the fastest of "
+        "its runs. Every workload "
         "pattern's words were checked against the peer's, in order."
-        % (args.words_name, py["python"]),
+        % (args.words_name, py["python"], len(args.c_patterns), len(args.python)),
         "",
         "Machine: %s. Commit: %s. Command: `%s`." % (args.machine, args.commit, args.command),
         "",
