@@ -2,7 +2,7 @@
 // language packages' benchmarks set their own against, and the cost of reading a result list
 // through the library against reading a plain array of pointers.
 //
-//   api_host_bench LIBRARY WORDS [--patterns FILE] [--reps N]
+//   api_host_bench LIBRARY WORDS [--patterns FILE | --serve] [--reps N]
 //       Loads LIBRARY (liblexfind_api.so) by name and opens WORDS. For each pattern (the lines of
 //       FILE, else the benchmark's own list, bench/bench_patterns.h) prints one JSON line:
 //         pattern, results,
@@ -23,6 +23,9 @@
 //       as take MIN_BATCH_US) and gives the time a call, so that the clock's own cost does not
 //       weigh on searches of a tenth of a microsecond; bench/python_bench.py times the package
 //       the same way. The counts run in a series of their own, after the finds.
+//       With --serve, the patterns are read from standard input, one a line, and each one's line
+//       is printed as soon as it is timed, with no line of sums: bench/python_bench.py asks for
+//       each pattern's figures right before and after timing the package on it.
 //   api_host_bench --print-workload WORDS
 //       Prints the crossword workload of bench/crossword.h drawn from WORDS, one pattern a line.
 #include <dlfcn.h>
@@ -32,6 +35,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -217,17 +221,20 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc < 3) {
-    std::fprintf(stderr, "usage: api_host_bench LIBRARY WORDS [--patterns FILE] [--reps N]\n"
+    std::fprintf(stderr, "usage: api_host_bench LIBRARY WORDS [--patterns FILE | --serve] [--reps N]\n"
                          "       api_host_bench --print-workload WORDS\n");
     return 2;
   }
   std::vector<std::string> patterns(std::begin(lexfind_bench::PATTERNS), std::end(lexfind_bench::PATTERNS));
   int reps = 15;
-  for (int a = 3; a + 1 < argc; a += 2) {
-    if (std::strcmp(argv[a], "--patterns") == 0) {
-      patterns = read_lines(argv[a + 1]);
-    } else if (std::strcmp(argv[a], "--reps") == 0) {
-      reps = std::max(1, std::atoi(argv[a + 1]));
+  bool serve = false;
+  for (int a = 3; a < argc; ++a) {
+    if (std::strcmp(argv[a], "--serve") == 0) {
+      serve = true;
+    } else if (std::strcmp(argv[a], "--patterns") == 0 && a + 1 < argc) {
+      patterns = read_lines(argv[++a]);
+    } else if (std::strcmp(argv[a], "--reps") == 0 && a + 1 < argc) {
+      reps = std::max(1, std::atoi(argv[++a]));
     }
   }
   void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
@@ -249,6 +256,13 @@ int main(int argc, char** argv) {
   if (api.list_open(argv[2], &list) != LEXFIND_OK || api.results_create(&results) != LEXFIND_OK) {
     std::fprintf(stderr, "api_host_bench: cannot open %s\n", argv[2]);
     return 1;
+  }
+  if (serve) {
+    for (std::string pattern; std::getline(std::cin, pattern);) {
+      print_times(json_string(pattern), time_pattern(api, list, results, pattern, reps), "");
+      std::fflush(stdout);
+    }
+    return 0;
   }
   Times total;
   for (const std::string& pattern : patterns) {

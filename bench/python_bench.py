@@ -2,7 +2,8 @@
 pure-Python crossword index, on one word list. scripts/bench-python runs it and writes the
 section "Python" of docs/benchmarks.md.
 
-    python_bench.py measure WORDS PATTERNS WORKLOAD [--reps N] [--package-only]
+    python_bench.py measure WORDS PATTERNS WORKLOAD --c-host HOST LIBRARY [--reps N]
+            [--package-only]
         (run with the package importable): JSON on standard output, one object:
           path     how the package calls the library: "module" (lexfind._speedups) or "ctypes"
           load     WordList(WORDS) and CrosswordPeer(bytes of WORDS), medians of 3
@@ -14,6 +15,9 @@ section "Python" of docs/benchmarks.md.
                      count       WordList.count(pattern as str)
                      list        a copy of the list find gave (list(found)): taking a reference
                                  to each of its words, what a list of words already made costs
+                     c_find_read_us, c_count_us  the C host's figures (HOST, bench/api_host_bench
+                                 --serve, on LIBRARY, liblexfind_api.so), timed right before and
+                                 right after the package's, the faster of the two
                    and, for the workload only (not with --package-only),
                      peer        CrosswordPeer.find (lexfind's order)
                      peer_unordered  CrosswordPeer.find_unordered
@@ -21,19 +25,19 @@ section "Python" of docs/benchmarks.md.
                    counts in a series of their own, the peer's with each other; a run times a
                    batch of calls and gives the time a call.
           Every workload pattern's words are checked against the peer's, in order.
-    python_bench.py report --c-patterns FILE... --c-workload FILE... --python PY_JSON...
-            [--python-ctypes PY_JSON...] --words NAME --docs FILE --command TEXT --machine TEXT
-            --commit TEXT [--notes TEXT]
+    python_bench.py report --python PY_JSON... [--python-ctypes PY_JSON...] --words NAME
+            --docs FILE --command TEXT --machine TEXT --commit TEXT [--notes TEXT]
         The section "Python" of FILE (docs/benchmarks.md), put in place of the one there or after
-        the others: the C host's figures (bench/api_host_bench, JSON lines) against the
-        package's through the compiled module (--python), and through ctypes (--python-ctypes,
-        measured with --package-only), and the targets. Each figure is the least of the runs
-        given, the C host's as the package's and the peer's.
+        the others: the C host's figures against the package's through the compiled module
+        (--python), and through ctypes (--python-ctypes, measured with --package-only), and the
+        targets. Each figure is the least of the runs given, the C host's as the package's and
+        the peer's.
 """
 import argparse
 import json
 import os
 import statistics
+import subprocess
 import sys
 import time
 from itertools import repeat
@@ -94,8 +98,20 @@ def measure(args):
            "workload": []}
     print("   the package through " + path, file=sys.stderr)
 
+    c_host = subprocess.Popen(args.c_host + [args.words, "--serve", "--reps", str(args.reps)],
+                              stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+
+    def c_times(pattern):
+        """The C host's figures for `pattern`, timed now."""
+        c_host.stdin.write(pattern.encode() + b"\n")
+        c_host.stdin.flush()
+        return json.loads(c_host.stdout.readline())
+
     def row(pattern, with_peer):
         encoded = pattern.encode()
+        # The C host right before and right after the package, each figure the faster of the two:
+        # the machine's speed wanders over minutes, and the two are timed within seconds.
+        c_before = c_times(pattern)
         # The package's runs take turns with each other, and the peer's with each other: the
         # peer's sets, taking turns with the library, would push its index out of the caches.
         result = median_runs({
@@ -111,6 +127,9 @@ def measure(args):
                 "peer": (peer.find, pattern),
                 "peer_unordered": (peer.find_unordered, pattern),
             }, args.reps))
+        c_after = c_times(pattern)
+        for key in ("find_read_us", "count_us"):
+            result["c_" + key] = min(c_before[key], c_after[key])
         found = words.find(pattern)
         result["pattern"] = pattern
         result["results"] = len(found)
@@ -125,6 +144,8 @@ def measure(args):
               file=sys.stderr)
     for pattern in workload:
         out["workload"].append(row(pattern, peer is not None))
+    c_host.stdin.close()
+    c_host.wait()
     json.dump(out, sys.stdout)
     print()
 
@@ -134,19 +155,16 @@ def read_lines(path):
         return f.read().split("\n")[:-1]
 
 
-def read_c(paths):
-    """{pattern: figures} from the C host's runs (JSON lines; the line of the sums left out), each
-    figure the least of the runs'."""
+def c_figures(*measures):
+    """{pattern: {"find_read_us", "count_us"}}: the C host's figures that the measures took beside
+    their own, each the least of theirs."""
     rows = {}
-    for path in paths:
-        with open(path) as f:
-            for line in f:
-                item = json.loads(line)
-                if item["pattern"] == "workload" and "patterns" in item:
-                    continue
-                known = rows.setdefault(item["pattern"], item)
-                for key in ("find_read_us", "count_us"):
-                    known[key] = min(known[key], item[key])
+    for py in measures:
+        for r in py["patterns"] + py["workload"]:
+            known = rows.setdefault(r["pattern"], {"find_read_us": r["c_find_read_us"],
+                                                   "count_us": r["c_count_us"]})
+            known["find_read_us"] = min(known["find_read_us"], r["c_find_read_us"])
+            known["count_us"] = min(known["count_us"], r["c_count_us"])
     return rows
 
 
@@ -237,12 +255,11 @@ def read_python(paths):
 
 
 def report(args):
-    c_patterns = read_c(args.c_patterns)
-    c_workload = read_c(args.c_workload)
     py = read_python(args.python)
     ctypes_py = None
     if args.python_ctypes:
         ctypes_py = with_peer(read_python(args.python_ctypes), py)
+    c_patterns = c_workload = c_figures(*([py] if ctypes_py is None else [py, ctypes_py]))
     if py["path"] != "module" or (ctypes_py is not None and ctypes_py["path"] != "ctypes"):
         raise SystemExit("python_bench: --python must be measured through the compiled module "
                          "and --python-ctypes through ctypes")
@@ -266,11 +283,12 @@ def report(args):
         "on searches of a tenth of a microsecond, the C host's as the package's. The package's "
         "finds for a pattern take turns run by run, as the C host's do, and so do the peer's; "
         "the counts, the C host's as the package's, run in a series of their own after them. "
-        "The C host and the package (with the peer) took turns, the C host first and last, "
-        "%d runs of the C host and %d of the package; each pattern's figure is the fastest of "
-        "its runs. Every workload "
+        "The C host, a process of its own that keeps the list open, times each pattern right "
+        "before and right after the package does (the machine's speed wanders over minutes); "
+        "the package, with the C host beside it, ran %d times through each way; each pattern's "
+        "figure is the fastest of its runs, the C host's as the package's. Every workload "
         "pattern's words were checked against the peer's, in order."
-        % (args.words_name, py["python"], len(args.c_patterns), len(args.python)),
+        % (args.words_name, py["python"], len(args.python)),
         "",
         "Machine: %s. Commit: %s. Command: `%s`." % (args.machine, args.commit, args.command),
         "",
@@ -417,9 +435,8 @@ def main():
     m.add_argument("workload")
     m.add_argument("--reps", type=int, default=15)
     m.add_argument("--package-only", action="store_true")
+    m.add_argument("--c-host", nargs=2, required=True, metavar=("HOST", "LIBRARY"))
     r = sub.add_parser("report")
-    r.add_argument("--c-patterns", nargs="+", required=True)
-    r.add_argument("--c-workload", nargs="+", required=True)
     r.add_argument("--python", nargs="+", required=True)
     r.add_argument("--python-ctypes", nargs="+")
     r.add_argument("--words", dest="words_name", required=True)
