@@ -96,8 +96,8 @@ WordId ResultList::word_id(std::size_t position) const {
 ResultList::Packed ResultList::pack() {
   if (!packed_) {
     // Word positions lie all over the words: their pointers are made first, each read asked for
-    // ahead (and rows are read forward either way).
-    if (row_text_ == nullptr) words();
+    // ahead. Rows are read forward either way.
+    if (!rows_) words();
     const std::size_t count = size();
     std::size_t total = 0;
     for (std::size_t i = 0; i < count; ++i) total += length(i) + std::size_t{1};
