@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "index/prefetch.h"
 
@@ -24,7 +25,54 @@ struct Run {
   NodeIndex end;
 };
 
-using Frontier = std::vector<Run>;
+// The runs of one depth. A known letter picks one child of each node, and "%" keeps a run a run:
+// most walks hold a run or a few at each depth, which stay in the object, on the stack, so that a
+// search asks the allocator for nothing (its bookkeeping is cold memory to a host that searches
+// now and then); a frontier of more runs moves to the heap.
+class Frontier {
+ public:
+  Frontier() = default;
+  Frontier(const Frontier&) = delete;
+  Frontier& operator=(const Frontier&) = delete;
+
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+  const Run* begin() const { return data(); }
+  const Run* end() const { return data() + size_; }
+  Run& back() { return (on_heap_ ? heap_.data() : held_)[size_ - 1]; }
+
+  void clear() {
+    size_ = 0;
+    heap_.clear();
+  }
+  void push_back(Run run) {
+    if (!on_heap_) {
+      if (size_ < HELD) {
+        held_[size_++] = run;
+        return;
+      }
+      heap_.assign(held_, held_ + size_);
+      on_heap_ = true;
+    }
+    heap_.push_back(run);
+    ++size_;
+  }
+  void swap(Frontier& other) {
+    std::swap(held_, other.held_);
+    heap_.swap(other.heap_);
+    std::swap(on_heap_, other.on_heap_);
+    std::swap(size_, other.size_);
+  }
+
+ private:
+  static constexpr std::size_t HELD = 8;
+  const Run* data() const { return on_heap_ ? heap_.data() : held_; }
+
+  Run held_[HELD];
+  std::vector<Run> heap_;  // all the runs, once they outgrew held_
+  bool on_heap_ = false;
+  std::size_t size_ = 0;
+};
 
 // A step that picks out more nodes than this asks for no more of them ahead: they would push the
 // first ones out of the cache before they are read.
@@ -113,7 +161,8 @@ namespace {
 bool walk_core(const SuffixTrie& trie, const ParsedPattern& pattern, Frontier& frontier,
                EdgeMark& min_mark) {
   min_mark = pattern.leading_star ? MARK_SUFFIX : MARK_WORD;
-  frontier.assign(1, Run{0, 1});
+  frontier.clear();
+  frontier.push_back(Run{0, 1});
   Frontier next;
   for (const char c : pattern.core) {
     if (c == '%') {
