@@ -19,11 +19,7 @@ ResultList::ResultList(std::shared_ptr<const WordText> words, Listing listed, St
                        bool for_handles)
     : words_(std::move(words)),
       at_(std::move(storage.at)),
-      items_(std::move(listed.items)),
-      rows_(listed.rows),
-      run_(listed.run),
-      first_row_(listed.first_row),
-      size_(listed.run ? listed.run_rows : items_.size()),  // listed.items has moved to items_
+      listed_(std::move(listed)),
       lines_(std::move(storage.lines)),
       text_(std::move(storage.text)),
       offsets_(std::move(storage.offsets)) {
@@ -31,26 +27,26 @@ ResultList::ResultList(std::shared_ptr<const WordText> words, Listing listed, St
   lines_.clear();
   // The handles' arrays are made when first asked for: a binding that reads lines has no use for
   // the pointers, and a host that reads the pointers none for the lines.
-  if (size_ == 0 || for_handles) return;
-  if (rows_ && item(size_ - 1) < words_->laid_out_rows) {
+  if (size() == 0 || for_handles) return;
+  if (listed_.rows && listed_.item(size() - 1) < words_->laid_out_rows) {
     // Rows come out ascending, as the rows are laid out: the last is the furthest.
     row_text_ = words_->row_bytes.get();
-    row_starts_ = words_->row_starts.data() + (run_ ? first_row_ : 0);
+    row_starts_ = words_->row_starts.data() + (listed_.run ? listed_.first_row : 0);
     return;
   }
   fill_at();
 }
 
 void ResultList::fill_at() const {
-  const std::size_t count = size_;
+  const std::size_t count = size();
   at_.resize(count);
-  const std::uint32_t* const items = items_.data();
+  const std::uint32_t* const items = listed_.items.data();
   const char** const at = at_.data();
-  if (rows_) {
+  if (listed_.rows) {
     // The words of rows stand in row order, and rows come out ascending within a length: the pass
     // walks the starts forward, as the processor expects without being asked.
     const WordText& words = *words_;
-    for (std::size_t k = 0; k < count; ++k) at[k] = words.row_c_str(item(k));
+    for (std::size_t k = 0; k < count; ++k) at[k] = words.row_c_str(listed_.item(k));
     return;
   }
   // Word positions: each start asked for a lag ahead of its read, so that the reads overlap
@@ -68,36 +64,38 @@ void ResultList::fill_at() const {
 }
 
 const char* ResultList::listed_c_str(std::size_t position) const {
-  const std::uint32_t at = item(position);
-  return rows_ ? words_->row_c_str(at) : words_->bytes.get() + words_->starts[at];
+  const std::uint32_t at = listed_.item(position);
+  return listed_.rows ? words_->row_c_str(at) : words_->bytes.get() + words_->starts[at];
 }
 
 const char* const* ResultList::words() const {
-  if (at_.size() != size_) fill_at();
+  if (at_.size() != size()) fill_at();
   return at_.data();
 }
 
 const WordId* ResultList::lines() const {
-  if (lines_.size() != size_) {
-    lines_.resize(size_);
-    for (std::size_t k = 0; k < size_; ++k) lines_[k] = word_id(k);
+  if (lines_.size() != size()) {
+    lines_.resize(size());
+    for (std::size_t k = 0; k < size(); ++k) lines_[k] = word_id(k);
   }
   return lines_.data();
 }
 
 std::size_t ResultList::length(std::size_t position) const {
-  return rows_ ? words_->row_length(item(position)) : words_->length(item(position));
+  const std::uint32_t at = listed_.item(position);
+  return listed_.rows ? words_->row_length(at) : words_->length(at);
 }
 
 WordId ResultList::word_id(std::size_t position) const {
-  return rows_ ? words_->row_words[item(position)] : item(position);
+  const std::uint32_t at = listed_.item(position);
+  return listed_.rows ? words_->row_words[at] : at;
 }
 
 ResultList::Packed ResultList::pack() {
   if (!packed_) {
     // Word positions lie all over the words: their pointers are made first, each read asked for
     // ahead. Rows are read forward either way.
-    if (!rows_) words();
+    if (!listed_.rows) words();
     const std::size_t count = size();
     std::size_t total = 0;
     for (std::size_t i = 0; i < count; ++i) total += length(i) + std::size_t{1};
@@ -122,7 +120,7 @@ ResultList::Packed ResultList::pack() {
 
 void ResultList::replace_with(ResultList& fresh) noexcept {
   words_ = std::move(fresh.words_);
-  spare_.ids = std::move(items_);
+  spare_.ids = std::move(listed_.items);
   spare_.at = std::move(at_);
   spare_.text = std::move(text_);
   spare_.offsets = std::move(offsets_);
@@ -130,12 +128,8 @@ void ResultList::replace_with(ResultList& fresh) noexcept {
   at_ = std::move(fresh.at_);
   row_text_ = fresh.row_text_;
   row_starts_ = fresh.row_starts_;
-  items_ = std::move(fresh.items_);
-  run_ = fresh.run_;
-  first_row_ = fresh.first_row_;
-  size_ = fresh.size_;
+  listed_ = std::move(fresh.listed_);
   lines_ = std::move(fresh.lines_);
-  rows_ = fresh.rows_;
   text_ = std::move(fresh.text_);
   offsets_ = std::move(fresh.offsets_);
   packed_ = fresh.packed_;

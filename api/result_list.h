@@ -51,10 +51,10 @@ class ResultList {
   // as arrays (words(), lines()). May raise std::bad_alloc.
   ResultList(std::shared_ptr<const WordText> words, Listing listed, Storage storage, bool for_handles);
 
-  std::size_t size() const { return size_; }
+  std::size_t size() const { return listed_.size(); }
   const char* c_str(std::size_t position) const {
-    if (row_text_ != nullptr) return row_text_ + row_starts_[run_ ? position : items_[position]];
-    if (at_.size() == size_) return at_[position];
+    if (row_text_ != nullptr) return row_text_ + row_starts_[listed_.run ? position : listed_.items[position]];
+    if (at_.size() == size()) return at_[position];
     return listed_c_str(position);
   }
   std::size_t length(std::size_t position) const;
@@ -93,15 +93,7 @@ class ResultList {
   const char* listed_c_str(std::size_t position) const;  // from what was listed
   const char* row_text_ = nullptr;
   const std::uint32_t* row_starts_ = nullptr;
-  // What the search listed (Listing): items_, or rows first_row_ on where run_.
-  ListedItems items_;
-  bool rows_ = true;  // rows; else word positions
-  bool run_ = false;
-  std::uint32_t first_row_ = 0;
-  std::size_t size_ = 0;
-  std::uint32_t item(std::size_t position) const {
-    return run_ ? first_row_ + static_cast<std::uint32_t>(position) : items_[position];
-  }
+  Listing listed_;  // what the search listed
   mutable std::vector<WordId, UnfilledAllocator<WordId>> lines_;  // by lines(), for the handles
   // The packed copy, once asked for.
   bool packed_ = false;
