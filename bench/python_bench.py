@@ -178,23 +178,23 @@ def ratio(a, b):
     return "%.2f" % (a / b) if b > 0 else "n/a"
 
 
-def targets(py, c_patterns, c_workload):
+def targets(py, c_of):
     """The figures of one way of the package (a measure's JSON) against each target: a list of
     (figure, met)."""
     sums_find = sum(r["find_str"] for r in py["patterns"])
-    sums_c = sum(c_patterns[r["pattern"]]["find_read_us"] for r in py["patterns"])
+    sums_c = sum(c_of[r["pattern"]]["find_read_us"] for r in py["patterns"])
     sums_count = sum(r["count"] for r in py["patterns"])
-    sums_c_count = sum(c_patterns[r["pattern"]]["count_us"] for r in py["patterns"])
+    sums_c_count = sum(c_of[r["pattern"]]["count_us"] for r in py["patterns"])
     w = py["workload"]
     find = sum(r["find_str"] for r in w)
-    c_find = sum(c_workload[r["pattern"]]["find_read_us"] for r in w)
+    c_find = sum(c_of[r["pattern"]]["find_read_us"] for r in w)
     count = sum(r["count"] for r in w)
-    c_count = sum(c_workload[r["pattern"]]["count_us"] for r in w)
+    c_count = sum(c_of[r["pattern"]]["count_us"] for r in w)
     n = len(py["patterns"])
     within_find = sum(1 for r in py["patterns"]
-                      if r["find_str"] <= 2 * c_patterns[r["pattern"]]["find_read_us"])
+                      if r["find_str"] <= 2 * c_of[r["pattern"]]["find_read_us"])
     within_count = sum(1 for r in py["patterns"]
-                       if r["count"] <= 1.5 * c_patterns[r["pattern"]]["count_us"])
+                       if r["count"] <= 1.5 * c_of[r["pattern"]]["count_us"])
     rows = [
         ("bench's patterns: %s× in all, within 2× on %d of %d; workload: %s×" % (
             ratio(sums_find, sums_c), within_find, n, ratio(find, c_find)),
@@ -259,7 +259,7 @@ def report(args):
     ctypes_py = None
     if args.python_ctypes:
         ctypes_py = with_peer(read_python(args.python_ctypes), py)
-    c_patterns = c_workload = c_figures(*([py] if ctypes_py is None else [py, ctypes_py]))
+    c_of = c_figures(*([py] if ctypes_py is None else [py, ctypes_py]))
     if py["path"] != "module" or (ctypes_py is not None and ctypes_py["path"] != "ctypes"):
         raise SystemExit("python_bench: --python must be measured through the compiled module "
                          "and --python-ctypes through ctypes")
@@ -300,7 +300,7 @@ def report(args):
     ]
     sums = {"c": 0.0, "c_count": 0.0, "find": 0.0, "count": 0.0, "list": 0.0}
     for r in py["patterns"]:
-        c = c_patterns[r["pattern"]]
+        c = c_of[r["pattern"]]
         sums["c"] += c["find_read_us"]
         sums["c_count"] += c["count_us"]
         sums["find"] += r["find_str"]
@@ -321,7 +321,7 @@ def report(args):
         ]
         cs = {"find": 0.0, "count": 0.0}
         for r in ctypes_py["patterns"]:
-            c = c_patterns[r["pattern"]]
+            c = c_of[r["pattern"]]
             cs["find"] += r["find_str"]
             cs["count"] += r["count"]
             lines.append("| `%s` | %s | %s | %s | %s | %s |" % (
@@ -336,8 +336,8 @@ def report(args):
     n = len(w)
     tot = {k: sum(r[k] for r in w) for k in
            ("find_str", "find_bytes", "count", "list", "peer", "peer_unordered")}
-    c_find = sum(c_workload[r["pattern"]]["find_read_us"] for r in w)
-    c_count = sum(c_workload[r["pattern"]]["count_us"] for r in w)
+    c_find = sum(c_of[r["pattern"]]["find_read_us"] for r in w)
+    c_count = sum(c_of[r["pattern"]]["count_us"] for r in w)
     few = [r for r in w if r["results"] < 10]
     slower = [r for r in few if r["find_str"] >= r["peer"]]
     slower_unordered = [r for r in few if r["find_str"] >= r["peer_unordered"]]
@@ -396,14 +396,14 @@ def report(args):
              "`count` at most 1.5× the C host's count",
              "Crossword workload at least 3× faster than the peer",
              "Faster than the peer on every workload pattern of fewer than ten words"]
-    module_rows = targets(py, c_patterns, c_workload)
+    module_rows = targets(py, c_of)
     lines += ["", "### Against the targets", ""]
     if ctypes_py is None:
         lines += ["| Target | Figure | |", "|---|---|---|"]
         lines += ["| %s | %s | %s |" % (name, figure, verdict(met))
                   for name, (figure, met) in zip(names, module_rows)]
     else:
-        ctypes_rows = targets(ctypes_py, c_patterns, c_workload)
+        ctypes_rows = targets(ctypes_py, c_of)
         lines += ["| Target | Compiled module | | ctypes | |", "|---|---|---|---|---|"]
         lines += ["| %s | %s | %s | %s | %s |" % (name, figure, verdict(met), c_figure,
                                                   verdict(c_met))

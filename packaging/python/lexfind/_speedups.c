@@ -514,14 +514,9 @@ static PyObject* word_list_find(PyObject* self, PyObject* const* args, Py_ssize_
   if (pattern_bytes(pattern, &raw) == 0) {
     lexfind_results* results = take_results(handle);
     if (results != NULL) {
-      int status;
-      if (takes_long(&raw)) {
-        Py_BEGIN_ALLOW_THREADS
-        status = handle->api->call.find(handle->list, raw.data, (size_t)raw.size, results);
-        Py_END_ALLOW_THREADS
-      } else {
-        status = handle->api->call.find(handle->list, raw.data, (size_t)raw.size, results);
-      }
+      PyThreadState* released = takes_long(&raw) ? PyEval_SaveThread() : NULL;
+      int status = handle->api->call.find(handle->list, raw.data, (size_t)raw.size, results);
+      if (released != NULL) PyEval_RestoreThread(released);
       found = status == LEXFIND_OK ? result_list(handle, results, raw.as_text)
                                    : raise_status(handle->api, status, NULL);
       give_back(handle, results);
