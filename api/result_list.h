@@ -6,11 +6,12 @@
 // from its row as it is read (one read more than an array's, forward in the words laid out by
 // rows); a list of word positions, whose words lie all over the file's order, makes an array of
 // pointers with the list, asking for each word ahead; a list for the handle-based interface,
-// which hands out every word's pointer and line as arrays, makes both. Holding the share keeps
-// those words alive, and unchanged, after later loads and after their list is closed: a pointer
-// handed to a host stays valid until the result list is refilled or destroyed. So a search takes
-// four bytes a result for rows for the four exports (none for a run of rows), twelve for word
-// positions and sixteen for the handles, however long its words are.
+// which hands out every word's pointer and line as arrays, makes each when first asked for.
+// Holding the share keeps those words alive, and unchanged, after later loads and after their
+// list is closed: a pointer handed to a host stays valid until the result list is refilled or
+// destroyed. So a search takes four bytes a result for rows for the four exports (none for a run
+// of rows) and twelve for word positions; for the handles four, and eight more for the pointers
+// and four for the lines once asked for; however long its words are.
 //
 // Hosts that read every result at once across a foreign-function boundary take them in one
 // piece instead: pack() copies the words, in order, into one buffer of NUL-terminated words with
