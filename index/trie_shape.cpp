@@ -81,10 +81,12 @@ class ShapeBuilder {
   std::vector<NodeIndex> made_by_key_;           // ... and the current key
 };
 
-// Room for the nodes of a list like Debian's, which make about 5/8 of a node for every letter
-// (so that such a list never grows the array), and room for every key. Where the estimate is
-// more than the load may take, the array starts empty: a list of many letters may make few
-// nodes. It is only an estimate: add_child doubles the array whenever it is full.
+// Room for the nodes and child slots of a list like Debian's, which make about 5/8 of a node and
+// 5/16 of a slot for every letter (so that such a list grows neither array: a block grown by
+// doubling is memory touched for the first time twice over), and room for every key. Where an
+// estimate is more than the load may take, the array starts empty: a list of many letters may
+// make few nodes. They are only estimates: add_child and take_block double the arrays whenever
+// they are full.
 void ShapeBuilder::reserve_first_estimate() {
   const char* const bytes = words_.bytes.get();
   const std::uint64_t letters = static_cast<std::uint64_t>(std::count_if(
@@ -92,6 +94,7 @@ void ShapeBuilder::reserve_first_estimate() {
       [](char c) { return is_letter(static_cast<unsigned char>(c)); }));
   try {
     reserve_charged(shape_.nodes, std::min(letters / 8 * 5 + 1024, MOST_NODES), allowance_);
+    reserve_charged(shape_.child_slots, std::min(letters / 16 * 5 + 1024, MOST_NODES), allowance_);
   } catch (const std::bad_alloc&) {
     // left to the growth
   }

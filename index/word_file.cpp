@@ -1,5 +1,7 @@
 #include "index/word_file.h"
 
+#include "index/huge_pages.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -150,6 +152,7 @@ ReadStatus read_word_file(const char* path, LoadAllowance& allowance,
   // bytes become the words' own, so the charge stays.
   allowance.charge(file_size);
   std::unique_ptr<char[]> buffer(new char[file_size == 0 ? 1 : file_size]);
+  advise_huge_pages(buffer.get(), file_size);
   if (std::fseek(file.get(), 0, SEEK_SET) != 0) return ReadStatus::READ_FAILED;
   errno = 0;
   if (std::fread(buffer.get(), 1, file_size, file.get()) != file_size) return read_failure(file.get());
