@@ -34,7 +34,29 @@ ResultList::ResultList(std::shared_ptr<const WordText> words, Listing listed, St
     row_starts_ = words_->row_starts.data() + (listed_.run ? listed_.first_row : 0);
     return;
   }
+  if (!listed_.rows) {
+    starts_in_place();
+    return;
+  }
   fill_at();
+}
+
+void ResultList::starts_in_place() {
+  // Each start asked for a lag ahead of its read, so that the reads overlap instead of waiting
+  // one after the other, and each word's first bytes for the host.
+  const std::size_t count = size();
+  std::uint32_t* const items = listed_.items.data();
+  const char* const bytes = words_->bytes.get();
+  const std::uint32_t* const starts = words_->starts.data();
+  for (std::size_t i = 0; i < count + TEXT_LAG; ++i) {
+    if (i < count) prefetch(starts + items[i]);
+    if (i >= TEXT_LAG) {
+      const std::size_t k = i - TEXT_LAG;
+      items[k] = starts[items[k]];
+      prefetch(bytes + items[k]);
+    }
+  }
+  word_bytes_ = bytes;
 }
 
 void ResultList::fill_at() const {
@@ -120,6 +142,7 @@ ResultList::Packed ResultList::pack() {
 
 void ResultList::replace_with(ResultList& fresh) noexcept {
   words_ = std::move(fresh.words_);
+  word_bytes_ = fresh.word_bytes_;
   spare_.ids = std::move(listed_.items);
   spare_.at = std::move(at_);
   spare_.text = std::move(text_);

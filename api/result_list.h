@@ -4,14 +4,14 @@
 // and a share of the words of the load the search ran on (index/word_text.h): a result is the
 // word's own bytes, NUL-terminated, never a copy. For the four exports a word of a row is found
 // from its row as it is read (one read more than an array's, forward in the words laid out by
-// rows); a list of word positions, whose words lie all over the file's order, makes an array of
-// pointers with the list, asking for each word ahead; a list for the handle-based interface,
-// which hands out every word's pointer and line as arrays, makes each when first asked for.
-// Holding the share keeps those words alive, and unchanged, after later loads and after their
-// list is closed: a pointer handed to a host stays valid until the result list is refilled or
-// destroyed. So a search takes four bytes a result for rows for the four exports (none for a run
-// of rows) and twelve for word positions; for the handles four, and eight more for the pointers
-// and four for the lines once asked for; however long its words are.
+// rows); a list of word positions, whose words lie all over the file's order, has each position
+// replaced by where its word starts, in place, asking for each word ahead; a list for the
+// handle-based interface, which hands out every word's pointer and line as arrays, makes each
+// when first asked for. Holding the share keeps those words alive, and unchanged, after later
+// loads and after their list is closed: a pointer handed to a host stays valid until the result
+// list is refilled or destroyed. So a search takes four bytes a result for the four exports (none
+// for a run of rows, twelve for rows of words longer than those laid out); for the handles four, and eight more for the pointers and four for the
+// lines once asked for; however long its words are.
 //
 // Hosts that read every result at once across a foreign-function boundary take them in one
 // piece instead: pack() copies the words, in order, into one buffer of NUL-terminated words with
@@ -49,12 +49,15 @@ class ResultList {
 
   // The words `listed` of `words` (rows or word positions), in that order, in `storage`; with
   // `for_handles`, for the handle-based interface, which hands out every word's pointer and line
-  // as arrays (words(), lines()). May raise std::bad_alloc.
+  // as arrays (words(), lines()) and the copy in one piece (pack()). Without it, for the four
+  // exports, which hand out one word at a time, the list answers size() and c_str() only: word
+  // positions are replaced, in place, by where their words start. May raise std::bad_alloc.
   ResultList(std::shared_ptr<const WordText> words, Listing listed, Storage storage, bool for_handles);
 
   std::size_t size() const { return listed_.size(); }
   const char* c_str(std::size_t position) const {
     if (row_text_ != nullptr) return row_text_ + row_starts_[listed_.run ? position : listed_.items[position]];
+    if (word_bytes_ != nullptr) return word_bytes_ + listed_.items[position];
     if (at_.size() == size()) return at_[position];
     return listed_c_str(position);
   }
@@ -85,12 +88,19 @@ class ResultList {
 
  private:
   std::shared_ptr<const WordText> words_;
-  // Where each word listed starts: made with the list for the four exports, but for a list of
-  // rows all laid out, whose words are found from row_text_ and row_starts_ (those of words_, from
-  // the run's first row for a run) as they are read, one read more than the array's, both
-  // forward; made by words() for the handles. Until then a word is found from what was listed.
+  // Where each word listed starts: made with the list for the four exports where it lists rows
+  // not all laid out (words of more letters than are laid out); for a list of rows all laid out
+  // their words are found from row_text_ and row_starts_ (those of words_, from the run's first
+  // row for a run) as they are read, one read more than the array's, both forward, and word
+  // positions become starts in place (starts_in_place). Made by words() for the handles. Until
+  // then a word is found from what was listed.
   mutable std::vector<const char*, UnfilledAllocator<const char*>> at_;
   void fill_at() const;
+  // A list of word positions for the four exports: each replaced by where its word starts in
+  // word_bytes_ (words_'s bytes), so that reading a word takes one step, and the list writes no
+  // second array.
+  void starts_in_place();
+  const char* word_bytes_ = nullptr;
   const char* listed_c_str(std::size_t position) const;  // from what was listed
   const char* row_text_ = nullptr;
   const std::uint32_t* row_starts_ = nullptr;

@@ -18,19 +18,20 @@ using lexfind::WordIndex;
 using lexfind_test::index_of;
 
 // Checks `found` against what search_pattern lists for `pattern` from `index`, read from `words`
-// (the list's words as loaded): the same words, in order, each NUL-terminated, with its position.
+// (the list's words as loaded): the same words, in order, each NUL-terminated; for the handles
+// with each word's position and length. (A list for the four exports is read one word at a time
+// and nothing else; none of these words holds a NUL.)
 void expect_list(const ResultList& found, const WordIndex& index, const std::vector<std::string>& words,
                  const std::string& pattern, bool for_handles) {
   const std::vector<lexfind::WordId> ids = lexfind::search_pattern(index, pattern);
   ASSERT_EQ(found.size(), ids.size()) << pattern;
   for (std::size_t k = 0; k < ids.size(); ++k) {
+    EXPECT_EQ(std::string(found.c_str(k)), words[ids[k]]) << pattern << " result " << k;
+    if (!for_handles) continue;
     EXPECT_EQ(found.word_id(k), ids[k]) << pattern << " result " << k;
-    if (for_handles) {
-      EXPECT_EQ(found.lines()[k], ids[k]) << pattern << " result " << k;
-      EXPECT_EQ(found.words()[k], found.c_str(k));
-    }
-    EXPECT_EQ(std::string(found.c_str(k), found.length(k)), words[ids[k]]) << pattern << " result " << k;
-    EXPECT_EQ(found.c_str(k)[found.length(k)], '\0') << pattern << " result " << k;
+    EXPECT_EQ(found.lines()[k], ids[k]) << pattern << " result " << k;
+    EXPECT_EQ(found.words()[k], found.c_str(k));
+    EXPECT_EQ(found.length(k), words[ids[k]].size()) << pattern << " result " << k;
   }
 }
 
@@ -82,6 +83,7 @@ TEST(ResultList, ListsWhatTheSearchListsWithPositions) {
         ResultList found = lexfind::find_words(index, pattern, kept.take_storage(), for_handles);
         kept.replace_with(found);  // the arrays go round, as a host's searches reuse them
         expect_list(kept, index, words, pattern, for_handles);
+        if (!for_handles) continue;
         const ResultList::Packed packed = kept.pack();
         EXPECT_EQ(std::string(packed.text, packed.offsets[kept.size()]), ids_text(index, words, pattern)) << pattern;
       }
@@ -94,13 +96,19 @@ TEST(ResultList, OutlivesTheIndex) {
   for (const char* pattern : {"%a%*", "*a"}) {
     for (const bool for_handles : {false, true}) {
       ResultList found;
+      std::vector<lexfind::WordId> ids;
       {
         const WordIndex index = index_of(words);
         found = lexfind::find_words(index, pattern, {}, for_handles);
+        ids = lexfind::search_pattern(index, pattern);
         ASSERT_GT(found.size(), 0u);
       }
+      ASSERT_EQ(found.size(), ids.size());
       for (std::size_t k = 0; k < found.size(); ++k) {
-        EXPECT_EQ(std::string(found.c_str(k), found.length(k)), words[found.word_id(k)]) << pattern;
+        EXPECT_EQ(std::string(found.c_str(k)), words[ids[k]]) << pattern;
+        if (for_handles) {
+          EXPECT_EQ(found.word_id(k), ids[k]) << pattern;
+        }
       }
     }
   }
