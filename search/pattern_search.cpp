@@ -21,10 +21,19 @@ ParsedPattern parse_pattern(const std::string& pattern) {
     parsed.leading_star = true;
     ++begin;
   }
+  bool wildcard = false;
   for (std::size_t k = begin; k < end; ++k) {
     const unsigned char byte = static_cast<unsigned char>(pattern[k]);
-    if (byte == '%' || is_letter(byte)) parsed.core += static_cast<char>(byte);
+    if (is_letter(byte)) {
+      parsed.core += static_cast<char>(byte);
+      parsed.letters_end = parsed.core.size();
+    } else if (byte == '%') {
+      if (!wildcard) parsed.first_wildcard = parsed.core.size();
+      wildcard = true;
+      parsed.core += '%';
+    }
   }
+  if (!wildcard) parsed.first_wildcard = parsed.core.size();
   return parsed;
 }
 
@@ -52,7 +61,7 @@ std::uint64_t walk_reads(const WordIndex& index, const ParsedPattern& pattern) {
   std::uint64_t kept = 1;  // runs in the frontier at most
   // The "%" after the last letter read no more than the frontier they widen: the count ends at
   // the last letter, and the nodes below it are left unread.
-  const std::size_t letters_end = pattern.core.find_last_not_of('%') + 1;  // 0 for none
+  const std::size_t letters_end = pattern.letters_end;
   for (std::size_t k = 0; k < letters_end; ++k) {
     const char c = pattern.core[k];
     if (begin == end) return reads;  // no node that deep: the walk stops here
@@ -146,8 +155,7 @@ Engine choose_engine(const WordIndex& index, const ParsedPattern& pattern) {
   const std::string& core = pattern.core;
   // Letters only up to the last one, and no trailing "*": the walk reads a node a letter at most,
   // no more than the position match's records, whatever the nodes hold.
-  const std::size_t letters_end = core.find_last_not_of('%') + 1;  // 0 for none
-  if (!pattern.trailing_star && core.find('%') >= letters_end) return Engine::TRIE_WALK;
+  if (!pattern.trailing_star && pattern.first_wildcard >= pattern.letters_end) return Engine::TRIE_WALK;
   const std::uint64_t known = static_cast<std::uint64_t>(core.size() - std::count(core.begin(), core.end(), '%'));
   ask_for_records(index.positions, pattern);
   return positions_read_less(index, pattern, known, walk_reads(index, pattern)) ? Engine::POSITION_MATCH

@@ -117,19 +117,18 @@ void step_letter(const SuffixTrie& trie, const Frontier& frontier, int x, EdgeMa
   }
 }
 
-// The entries below `frontier`, depth by depth (only its own depth without a trailing star),
+// The entries below `start`, depth by depth (only its own depth without a trailing star),
 // handed to `take` as slices of an entry array: whole-word entries only when `min_mark` is
 // MARK_WORD. A word is in one depth's entries once at most, so only the first word of a depth can
-// repeat the last one taken, and is then left out.
+// repeat the last one taken, and is then left out. The depths below take turns in `frontier` and
+// `next`, the caller's, so that a search that collects twice keeps one pair on its stack.
 template <class Take>
 void collect(const SuffixTrie& trie, const Frontier& start, EdgeMark min_mark, bool trailing_star,
-             Take take) {
+             Frontier& frontier, Frontier& next, Take take) {
   const bool whole_words = min_mark == MARK_WORD;
   const WordId* const pool = whole_words ? trie.word_entries.data() : trie.entries.data();
   bool any = false;
   WordId last = 0;
-  Frontier frontier;
-  Frontier next;
   const Frontier* depth = &start;  // the depth being collected
   while (!depth->empty()) {
     bool first_of_depth = true;
@@ -182,7 +181,9 @@ bool walk_core(const SuffixTrie& trie, const ParsedPattern& pattern, Frontier& f
 std::size_t count_collected(const SuffixTrie& trie, const Frontier& frontier, EdgeMark min_mark,
                             bool trailing_star) {
   std::size_t count = 0;
-  collect(trie, frontier, min_mark, trailing_star,
+  Frontier below;
+  Frontier next;
+  collect(trie, frontier, min_mark, trailing_star, below, next,
           [&count](const WordId* begin, const WordId* end) { count += static_cast<std::size_t>(end - begin); });
   return count;
 }
@@ -204,7 +205,10 @@ Listing walk_listing(const WordIndex& index, const ParsedPattern& pattern, Liste
   const WordId* run_begin = nullptr;
   const WordId* run_end = nullptr;
   bool one_run = true;
-  collect(trie, frontier, min_mark, pattern.trailing_star, [&](const WordId* begin, const WordId* end) {
+  Frontier below;
+  Frontier next;
+  collect(trie, frontier, min_mark, pattern.trailing_star, below, next,
+          [&](const WordId* begin, const WordId* end) {
     if (run_end == nullptr) {
       run_begin = begin;
     } else if (begin != run_end) {
@@ -224,7 +228,8 @@ Listing walk_listing(const WordIndex& index, const ParsedPattern& pattern, Liste
   if (rows) {
     // Slices of the whole-word entries: their rows, which count up through each slice.
     const WordId* const rows = trie.word_entries.data();
-    collect(trie, frontier, min_mark, pattern.trailing_star, [&collected, rows](const WordId* begin, const WordId* end) {
+    collect(trie, frontier, min_mark, pattern.trailing_star, below, next,
+            [&collected, rows](const WordId* begin, const WordId* end) {
       const std::size_t at = collected.size();
       collected.resize(at + static_cast<std::size_t>(end - begin));
       std::uint32_t* const out = collected.data() + at;
@@ -233,7 +238,8 @@ Listing walk_listing(const WordIndex& index, const ParsedPattern& pattern, Liste
     });
   } else {
     listing.rows = false;  // the words of the entry slices, whole-word or all
-    collect(trie, frontier, min_mark, pattern.trailing_star, [&collected](const WordId* begin, const WordId* end) {
+    collect(trie, frontier, min_mark, pattern.trailing_star, below, next,
+            [&collected](const WordId* begin, const WordId* end) {
       collected.insert(collected.end(), begin, end);
     });
   }
