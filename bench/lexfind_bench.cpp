@@ -609,12 +609,24 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < count; ++i) sum += std::strlen(library.get_result(static_cast<double>(i)));
         times.push_back(seconds_since(start));
       };
-      for (int r = 0; r < query_reps; ++r) {
-        run_scan(r);
-        run_library(lib, fast_time, fast_count, checksum_fast);
-        run_scan(r);
+      // A pattern of a few microseconds, cold, moves by half from one run to the next with what
+      // else the machine's caches hold: it runs five times as often (the scans between its runs
+      // take a millisecond), and the two libraries take turns to go first.
+      int reps = query_reps;
+      for (int r = 0; r < reps; ++r) {
         std::size_t baseline_count = 0, baseline_sum = 0;
-        run_library(baseline, baseline_time, baseline_count, baseline_sum);
+        if (r % 2 == 0) {
+          run_scan(r);
+          run_library(lib, fast_time, fast_count, checksum_fast);
+          run_scan(r);
+          run_library(baseline, baseline_time, baseline_count, baseline_sum);
+        } else {
+          run_scan(r);
+          run_library(baseline, baseline_time, baseline_count, baseline_sum);
+          run_scan(r);
+          run_library(lib, fast_time, fast_count, checksum_fast);
+        }
+        if (r == 0 && fast_time[0] < 50e-6) reps = 5 * query_reps;
         if (baseline_count != fast_count || baseline_sum != checksum_fast) same_ids = false;
         {
           // The walks alone, up to word indices: this build's and the first version's.
