@@ -28,13 +28,9 @@ extern "C" LX_API double LX_CALL lx_find(const char* pattern) {
   const HostFlagsKept kept;
   try {
     const std::string pattern_copy = pattern == nullptr ? std::string() : copy_host_string(pattern);
-    // The four exports hand out words one at a time, and no lines: the list is made without
-    // their arrays.
-    ResultList found = find_words(g_word_index, pattern_copy, g_results.take_storage(), false);
-    // The whole search is done before the results are replaced, and the replacement cannot
-    // fail: a search that runs out of memory leaves the earlier results, and every pointer into
-    // them, valid.
-    g_results.replace_with(found);
+    // The four exports hand out words one at a time, and no lines. A search that runs out of
+    // memory leaves the earlier results, and every pointer into them, valid.
+    g_results.refill(g_word_index, pattern_copy, false);
     return HOST_TRUE;
   } catch (...) {
     return HOST_FALSE;

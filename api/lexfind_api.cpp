@@ -163,8 +163,7 @@ LEXFIND_EXPORT int LEXFIND_CALL lexfind_find(const lexfind_list* list, const cha
   try {
     std::string text;
     if (!pattern_text(pattern, length, text)) return LEXFIND_ERROR_ARGUMENT;
-    ResultList found = find_words(list->index, text, results->list.take_storage(), true);
-    results->list.replace_with(found);  // cannot fail: a search that did keeps the old results
+    results->list.refill(list->index, text, true);  // a search that fails keeps the old results
     return LEXFIND_OK;
   } catch (...) {
     return LEXFIND_ERROR_MEMORY;

@@ -10,44 +10,42 @@ namespace lexfind {
 
 namespace {
 
-// How many words ahead the pass over word positions asks for each read.
+// How many words ahead the passes over word positions ask for each read.
 constexpr std::size_t TEXT_LAG = 32;
 
-}  // namespace
-
-ResultList::ResultList(std::shared_ptr<const WordText> words, Listing listed, Storage storage,
-                       bool for_handles)
-    : words_(std::move(words)),
-      at_(std::move(storage.at)),
-      listed_(std::move(listed)),
-      lines_(std::move(storage.lines)),
-      text_(std::move(storage.text)),
-      offsets_(std::move(storage.offsets)) {
-  at_.clear();
-  lines_.clear();
-  // The handles' arrays are made when first asked for: a binding that reads lines has no use for
-  // the pointers, and a host that reads the pointers none for the lines.
-  if (size() == 0 || for_handles) return;
-  if (listed_.rows && listed_.item(size() - 1) < words_->laid_out_rows) {
-    // Rows come out ascending, as the rows are laid out: the last is the furthest.
-    row_text_ = words_->row_bytes.get();
-    row_starts_ = words_->row_starts.data() + (listed_.run ? listed_.first_row : 0);
+// Where each word of `listed` starts, in `at`.
+void point_at(const Listing& listed, const WordText& words, ResultList::Pointers& at) {
+  const std::size_t count = listed.size();
+  at.resize(count);
+  const char** const out = at.data();
+  if (listed.rows) {
+    // The words of rows stand in row order, and rows come out ascending within a length: the pass
+    // walks the starts forward, as the processor expects without being asked.
+    for (std::size_t k = 0; k < count; ++k) out[k] = words.row_c_str(listed.item(k));
     return;
   }
-  if (!listed_.rows) {
-    starts_in_place();
-    return;
+  // Word positions: each start asked for a lag ahead of its read, so that the reads overlap
+  // instead of waiting one after the other, and each word's first bytes for the host.
+  const std::uint32_t* const items = listed.items.data();
+  const char* const bytes = words.bytes.get();
+  const std::uint32_t* const starts = words.starts.data();
+  for (std::size_t i = 0; i < count + TEXT_LAG; ++i) {
+    if (i < count) prefetch(starts + items[i]);
+    if (i >= TEXT_LAG) {
+      const std::size_t k = i - TEXT_LAG;
+      out[k] = bytes + starts[items[k]];
+      prefetch(out[k]);
+    }
   }
-  fill_at();
 }
 
-void ResultList::starts_in_place() {
-  // Each start asked for a lag ahead of its read, so that the reads overlap instead of waiting
-  // one after the other, and each word's first bytes for the host.
-  const std::size_t count = size();
-  std::uint32_t* const items = listed_.items.data();
-  const char* const bytes = words_->bytes.get();
-  const std::uint32_t* const starts = words_->starts.data();
+// Replaces each word position of `listed` by where its word starts in the words' bytes, asking
+// for each ahead as point_at does: reading a word then takes one step, and no second array.
+void starts_in_place(Listing& listed, const WordText& words) {
+  const std::size_t count = listed.items.size();
+  std::uint32_t* const items = listed.items.data();
+  const char* const bytes = words.bytes.get();
+  const std::uint32_t* const starts = words.starts.data();
   for (std::size_t i = 0; i < count + TEXT_LAG; ++i) {
     if (i < count) prefetch(starts + items[i]);
     if (i >= TEXT_LAG) {
@@ -56,33 +54,55 @@ void ResultList::starts_in_place() {
       prefetch(bytes + items[k]);
     }
   }
-  word_bytes_ = bytes;
 }
 
-void ResultList::fill_at() const {
-  const std::size_t count = size();
-  at_.resize(count);
-  const std::uint32_t* const items = listed_.items.data();
-  const char** const at = at_.data();
-  if (listed_.rows) {
-    // The words of rows stand in row order, and rows come out ascending within a length: the pass
-    // walks the starts forward, as the processor expects without being asked.
-    const WordText& words = *words_;
-    for (std::size_t k = 0; k < count; ++k) at[k] = words.row_c_str(listed_.item(k));
-    return;
-  }
-  // Word positions: each start asked for a lag ahead of its read, so that the reads overlap
-  // instead of waiting one after the other, and each word's first bytes for the host.
-  const char* const bytes = words_->bytes.get();
-  const std::uint32_t* const starts = words_->starts.data();
-  for (std::size_t i = 0; i < count + TEXT_LAG; ++i) {
-    if (i < count) prefetch(starts + items[i]);
-    if (i >= TEXT_LAG) {
-      const std::size_t k = i - TEXT_LAG;
-      at[k] = bytes + starts[items[k]];
-      prefetch(at[k]);
+}  // namespace
+
+void ResultList::refill(const WordIndex& index, const std::string& pattern, bool for_handles) {
+  Listing listed = list_pattern(index, pattern, std::move(spare_ids_));
+  // A list without words needs no share of them.
+  std::shared_ptr<const WordText> words = listed.size() == 0 ? nullptr : index.words;
+  const char* row_text = nullptr;
+  const std::uint32_t* row_starts = nullptr;
+  const char* word_bytes = nullptr;
+  Pointers at = std::move(spare_at_);
+  at.clear();
+  // The handles' arrays are made when first asked for: a binding that reads lines has no use for
+  // the pointers, and a host that reads the pointers none for the lines.
+  if (listed.size() != 0 && !for_handles) {
+    if (listed.rows && listed.item(listed.size() - 1) < words->laid_out_rows) {
+      // Rows come out ascending, as the rows are laid out: the last is the furthest.
+      row_text = words->row_bytes.get();
+      row_starts = words->row_starts.data() + (listed.run ? listed.first_row : 0);
+    } else if (!listed.rows) {
+      starts_in_place(listed, *words);
+      word_bytes = words->bytes.get();
+    } else {
+      point_at(listed, *words, at);
     }
   }
+  // The new list is complete; nothing below fails.
+  spare_ids_ = std::move(listed_.items);
+  spare_ids_.clear();
+  spare_at_ = std::move(at_);
+  spare_at_.clear();
+  listed_ = std::move(listed);
+  at_ = std::move(at);
+  words_ = std::move(words);
+  row_text_ = row_text;
+  row_starts_ = row_starts;
+  word_bytes_ = word_bytes;
+  if (copies_) {
+    copies_->lines.clear();
+    copies_->packed = false;
+    copies_->text.clear();
+    copies_->offsets.clear();
+  }
+}
+
+ResultList::Copies& ResultList::copies() const {
+  if (!copies_) copies_ = std::make_unique<Copies>();
+  return *copies_;
 }
 
 const char* ResultList::listed_c_str(std::size_t position) const {
@@ -91,16 +111,17 @@ const char* ResultList::listed_c_str(std::size_t position) const {
 }
 
 const char* const* ResultList::words() const {
-  if (at_.size() != size()) fill_at();
+  if (at_.size() != size()) point_at(listed_, *words_, at_);
   return at_.data();
 }
 
 const WordId* ResultList::lines() const {
-  if (lines_.size() != size()) {
-    lines_.resize(size());
-    for (std::size_t k = 0; k < size(); ++k) lines_[k] = word_id(k);
+  std::vector<WordId, UnfilledAllocator<WordId>>& lines = copies().lines;
+  if (lines.size() != size()) {
+    lines.resize(size());
+    for (std::size_t k = 0; k < size(); ++k) lines[k] = word_id(k);
   }
-  return lines_.data();
+  return lines.data();
 }
 
 std::size_t ResultList::length(std::size_t position) const {
@@ -114,15 +135,16 @@ WordId ResultList::word_id(std::size_t position) const {
 }
 
 ResultList::Packed ResultList::pack() {
-  if (!packed_) {
+  Copies& copies = this->copies();
+  if (!copies.packed) {
     // Word positions lie all over the words: their pointers are made first, each read asked for
     // ahead. Rows are read forward either way.
     if (!listed_.rows) words();
     const std::size_t count = size();
     std::size_t total = 0;
     for (std::size_t i = 0; i < count; ++i) total += length(i) + std::size_t{1};
-    std::vector<char> text = std::move(text_);
-    std::vector<std::size_t> offsets = std::move(offsets_);
+    std::vector<char> text = std::move(copies.text);
+    std::vector<std::size_t> offsets = std::move(copies.offsets);
     text.resize(total);
     offsets.resize(count + 1);
     std::size_t at = 0;
@@ -133,37 +155,11 @@ ResultList::Packed ResultList::pack() {
       at += bytes;
     }
     offsets[count] = at;
-    text_ = std::move(text);
-    offsets_ = std::move(offsets);
-    packed_ = true;
+    copies.text = std::move(text);
+    copies.offsets = std::move(offsets);
+    copies.packed = true;
   }
-  return Packed{text_.empty() ? "" : text_.data(), offsets_.data()};
-}
-
-void ResultList::replace_with(ResultList& fresh) noexcept {
-  words_ = std::move(fresh.words_);
-  word_bytes_ = fresh.word_bytes_;
-  spare_.ids = std::move(listed_.items);
-  spare_.at = std::move(at_);
-  spare_.text = std::move(text_);
-  spare_.offsets = std::move(offsets_);
-  spare_.lines = std::move(lines_);
-  at_ = std::move(fresh.at_);
-  row_text_ = fresh.row_text_;
-  row_starts_ = fresh.row_starts_;
-  listed_ = std::move(fresh.listed_);
-  lines_ = std::move(fresh.lines_);
-  text_ = std::move(fresh.text_);
-  offsets_ = std::move(fresh.offsets_);
-  packed_ = fresh.packed_;
-}
-
-ResultList find_words(const WordIndex& index, const std::string& pattern, ResultList::Storage storage,
-                      bool for_handles) {
-  Listing listed = list_pattern(index, pattern, std::move(storage.ids));
-  // A list without words needs no share of them.
-  std::shared_ptr<const WordText> words = listed.size() == 0 ? nullptr : index.words;
-  return ResultList(std::move(words), std::move(listed), std::move(storage), for_handles);
+  return Packed{copies.text.empty() ? "" : copies.text.data(), copies.offsets.data()};
 }
 
 }  // namespace lexfind

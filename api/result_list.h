@@ -10,8 +10,9 @@
 // when first asked for. Holding the share keeps those words alive, and unchanged, after later
 // loads and after their list is closed: a pointer handed to a host stays valid until the result
 // list is refilled or destroyed. So a search takes four bytes a result for the four exports (none
-// for a run of rows, twelve for rows of words longer than those laid out); for the handles four, and eight more for the pointers and four for the
-// lines once asked for; however long its words are.
+// for a run of rows, twelve for rows of words longer than those laid out); for the handles four,
+// and eight more for the pointers and four for the lines once asked for; however long its words
+// are.
 //
 // Hosts that read every result at once across a foreign-function boundary take them in one
 // piece instead: pack() copies the words, in order, into one buffer of NUL-terminated words with
@@ -37,22 +38,16 @@ class ResultList {
  public:
   ResultList() = default;  // empty, and nothing allocated
 
-  // The arrays of a list, kept from one search to the next: a host searching again and again
-  // then fills memory already touched, and fresh memory is dear.
-  struct Storage {
-    ListedItems ids;  // for the search to fill
-    std::vector<WordId, UnfilledAllocator<WordId>> lines;
-    std::vector<const char*, UnfilledAllocator<const char*>> at;
-    std::vector<char> text;
-    std::vector<std::size_t> offsets;
-  };
-
-  // The words `listed` of `words` (rows or word positions), in that order, in `storage`; with
+  // Makes this the list of the words `pattern` lists from `index`, in that order; with
   // `for_handles`, for the handle-based interface, which hands out every word's pointer and line
   // as arrays (words(), lines()) and the copy in one piece (pack()). Without it, for the four
   // exports, which hand out one word at a time, the list answers size() and c_str() only: word
-  // positions are replaced, in place, by where their words start. May raise std::bad_alloc.
-  ResultList(std::shared_ptr<const WordText> words, Listing listed, Storage storage, bool for_handles);
+  // positions are replaced, in place, by where their words start. The search runs in the arrays
+  // of the list before this one, kept for it (a host searching again and again then fills memory
+  // already touched: fresh memory is dear), and this list changes only once it is complete. The
+  // list lets go of the words it held. May raise std::bad_alloc, leaving the list as it was, and
+  // every pointer into it valid.
+  void refill(const WordIndex& index, const std::string& pattern, bool for_handles);
 
   std::size_t size() const { return listed_.size(); }
   const char* c_str(std::size_t position) const {
@@ -73,50 +68,44 @@ class ResultList {
 
   // Every word in order, each followed by a NUL, in `text`; word i starts at offsets[i], and
   // offsets[size()] is the size of `text`. Made on the first call, kept until the list is
-  // replaced. May raise std::bad_alloc, leaving the list as it was.
+  // refilled. May raise std::bad_alloc, leaving the list as it was.
   struct Packed {
     const char* text;
     const std::size_t* offsets;
   };
   Packed pack();
 
-  // Takes the place of this list, which lets go of its words. Its arrays are kept, emptied,
-  // for take_storage().
-  void replace_with(ResultList& fresh) noexcept;
-  // The arrays kept from the list replaced last, for the next search to fill.
-  Storage take_storage() noexcept { return std::move(spare_); }
+  using Pointers = std::vector<const char*, UnfilledAllocator<const char*>>;
 
  private:
-  std::shared_ptr<const WordText> words_;
-  // Where each word listed starts: made with the list for the four exports where it lists rows
-  // not all laid out (words of more letters than are laid out); for a list of rows all laid out
-  // their words are found from row_text_ and row_starts_ (those of words_, from the run's first
-  // row for a run) as they are read, one read more than the array's, both forward, and word
-  // positions become starts in place (starts_in_place). Made by words() for the handles. Until
-  // then a word is found from what was listed.
-  mutable std::vector<const char*, UnfilledAllocator<const char*>> at_;
-  void fill_at() const;
-  // A list of word positions for the four exports: each replaced by where its word starts in
-  // word_bytes_ (words_'s bytes), so that reading a word takes one step, and the list writes no
-  // second array.
-  void starts_in_place();
-  const char* word_bytes_ = nullptr;
   const char* listed_c_str(std::size_t position) const;  // from what was listed
+
+  // What c_str() reads comes first, together. A list of rows all laid out finds its words from
+  // row_text_ and row_starts_ (those of words_, from the run's first row for a run) as they are
+  // read, one read more than an array's, both forward; a list of word positions for the four
+  // exports holds where each word starts in word_bytes_ (words_'s bytes) in place of its position.
   const char* row_text_ = nullptr;
   const std::uint32_t* row_starts_ = nullptr;
+  const char* word_bytes_ = nullptr;
   Listing listed_;  // what the search listed
-  mutable std::vector<WordId, UnfilledAllocator<WordId>> lines_;  // by lines(), for the handles
-  // The packed copy, once asked for.
-  bool packed_ = false;
-  std::vector<char> text_;
-  std::vector<std::size_t> offsets_;
-  Storage spare_;
+  // Where each word listed starts: made with the list for the four exports where it lists rows
+  // not all laid out (words of more letters than are laid out), by words() for the handles. Until
+  // then a word is found from what was listed.
+  mutable Pointers at_;
+  std::shared_ptr<const WordText> words_;
+  // The arrays of the list before, emptied, for the next search to fill.
+  ListedItems spare_ids_;
+  Pointers spare_at_;
+  // The arrays only the handles ask for, made on the first call that does, and kept, emptied,
+  // from one search to the next.
+  struct Copies {
+    std::vector<WordId, UnfilledAllocator<WordId>> lines;  // by lines()
+    bool packed = false;                                    // by pack()
+    std::vector<char> text;
+    std::vector<std::size_t> offsets;
+  };
+  mutable std::unique_ptr<Copies> copies_;
+  Copies& copies() const;
 };
-
-// The words `pattern` lists from `index`, as a result list made in `storage` (a list's
-// take_storage()), for the handle-based interface where `for_handles`. Changes nothing; may raise
-// std::bad_alloc.
-ResultList find_words(const WordIndex& index, const std::string& pattern, ResultList::Storage storage,
-                      bool for_handles);
 
 }  // namespace lexfind

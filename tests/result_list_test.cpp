@@ -80,8 +80,7 @@ TEST(ResultList, ListsWhatTheSearchListsWithPositions) {
     ResultList kept;
     for (const std::string& pattern : patterns) {
       for (const bool for_handles : {false, true}) {
-        ResultList found = lexfind::find_words(index, pattern, kept.take_storage(), for_handles);
-        kept.replace_with(found);  // the arrays go round, as a host's searches reuse them
+        kept.refill(index, pattern, for_handles);  // the arrays go round, as a host's searches reuse them
         expect_list(kept, index, words, pattern, for_handles);
         if (!for_handles) continue;
         const ResultList::Packed packed = kept.pack();
@@ -99,7 +98,7 @@ TEST(ResultList, OutlivesTheIndex) {
       std::vector<lexfind::WordId> ids;
       {
         const WordIndex index = index_of(words);
-        found = lexfind::find_words(index, pattern, {}, for_handles);
+        found.refill(index, pattern, for_handles);
         ids = lexfind::search_pattern(index, pattern);
         ASSERT_GT(found.size(), 0u);
       }
