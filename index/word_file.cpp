@@ -1,7 +1,5 @@
 #include "index/word_file.h"
 
-#include "index/huge_pages.h"
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +16,7 @@
 #include <unistd.h>
 #endif
 
+#include "index/huge_pages.h"
 
 namespace lexfind {
 
