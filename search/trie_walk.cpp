@@ -57,12 +57,6 @@ class Frontier {
     heap_.push_back(run);
     ++size_;
   }
-  void swap(Frontier& other) {
-    std::swap(held_, other.held_);
-    heap_.swap(other.heap_);
-    std::swap(on_heap_, other.on_heap_);
-    std::swap(size_, other.size_);
-  }
 
  private:
   static constexpr std::size_t HELD = 8;
@@ -130,6 +124,8 @@ void collect(const SuffixTrie& trie, const Frontier& start, EdgeMark min_mark, b
   bool any = false;
   WordId last = 0;
   const Frontier* depth = &start;  // the depth being collected
+  Frontier* below = &frontier;     // the one it steps into
+  Frontier* spare = &next;
   while (!depth->empty()) {
     bool first_of_depth = true;
     for (const Run& run : *depth) {
@@ -145,47 +141,35 @@ void collect(const SuffixTrie& trie, const Frontier& start, EdgeMark min_mark, b
       if (begin != end) take(begin, end);
     }
     if (!trailing_star) break;
-    step_any_letter(trie, *depth, next);
-    frontier.swap(next);
-    depth = &frontier;
+    step_any_letter(trie, *depth, *below);
+    depth = below;
+    std::swap(below, spare);
   }
 }
 
-}  // namespace
-
-namespace {
-
-// Steps `frontier` from the root through the core, and gives the mark the collection follows;
-// false when the frontier ran empty.
-bool walk_core(const SuffixTrie& trie, const ParsedPattern& pattern, Frontier& frontier,
-               EdgeMark& min_mark) {
+// Steps a frontier from the root through the core, the depths taking turns in `one` and `two`,
+// and gives the mark the collection follows: the frontier the core ends in, or null when the
+// frontier ran empty.
+const Frontier* walk_core(const SuffixTrie& trie, const ParsedPattern& pattern, Frontier& one,
+                          Frontier& two, EdgeMark& min_mark) {
   min_mark = pattern.leading_star ? MARK_SUFFIX : MARK_WORD;
-  frontier.clear();
-  frontier.push_back(Run{0, 1});
-  Frontier next;
+  Frontier* frontier = &one;
+  Frontier* next = &two;
+  frontier->clear();
+  frontier->push_back(Run{0, 1});
   for (const char c : pattern.core) {
     if (c == '%') {
-      step_any_letter(trie, frontier, next);
+      step_any_letter(trie, *frontier, *next);
     } else {
-      step_letter(trie, frontier, letter_index(static_cast<unsigned char>(c)), min_mark, next);
+      step_letter(trie, *frontier, letter_index(static_cast<unsigned char>(c)), min_mark, *next);
     }
-    frontier.swap(next);
-    if (frontier.empty()) return false;
+    std::swap(frontier, next);
+    if (frontier->empty()) return nullptr;
   }
   // "*...*" around nothing that moved the frontier off the root lists every word once, as "*"
   // does, rather than every suffix of every word.
   if (pattern.leading_star && pattern.trailing_star && pattern.core.empty()) min_mark = MARK_WORD;
-  return true;
-}
-
-std::size_t count_collected(const SuffixTrie& trie, const Frontier& frontier, EdgeMark min_mark,
-                            bool trailing_star) {
-  std::size_t count = 0;
-  Frontier below;
-  Frontier next;
-  collect(trie, frontier, min_mark, trailing_star, below, next,
-          [&count](const WordId* begin, const WordId* end) { count += static_cast<std::size_t>(end - begin); });
-  return count;
+  return frontier;
 }
 
 }  // namespace
@@ -196,18 +180,22 @@ Listing walk_listing(const WordIndex& index, const ParsedPattern& pattern, Liste
   collected.clear();
   const SuffixTrie& trie = index.trie;
   if (trie.empty()) return listing;  // nothing loaded yet
-  Frontier frontier;
+  // Three frontiers: the walk's two, then the one it ends in and two for the depths below.
+  Frontier one;
+  Frontier two;
+  Frontier three;
   EdgeMark min_mark = MARK_WORD;
-  if (!walk_core(trie, pattern, frontier, min_mark)) return listing;
+  const Frontier* const walked = walk_core(trie, pattern, one, two, min_mark);
+  if (walked == nullptr) return listing;
+  const Frontier& frontier = *walked;
+  Frontier& below = walked == &one ? two : one;
   // Counted first, so that the list is allocated once, at its size: fresh memory is dear. Slices
   // that each begin where the last ended are one run.
   std::size_t count = 0;
   const WordId* run_begin = nullptr;
   const WordId* run_end = nullptr;
   bool one_run = true;
-  Frontier below;
-  Frontier next;
-  collect(trie, frontier, min_mark, pattern.trailing_star, below, next,
+  collect(trie, frontier, min_mark, pattern.trailing_star, below, three,
           [&](const WordId* begin, const WordId* end) {
     if (run_end == nullptr) {
       run_begin = begin;
@@ -228,7 +216,7 @@ Listing walk_listing(const WordIndex& index, const ParsedPattern& pattern, Liste
   if (rows) {
     // Slices of the whole-word entries: their rows, which count up through each slice.
     const WordId* const rows = trie.word_entries.data();
-    collect(trie, frontier, min_mark, pattern.trailing_star, below, next,
+    collect(trie, frontier, min_mark, pattern.trailing_star, below, three,
             [&collected, rows](const WordId* begin, const WordId* end) {
       const std::size_t at = collected.size();
       collected.resize(at + static_cast<std::size_t>(end - begin));
@@ -238,7 +226,7 @@ Listing walk_listing(const WordIndex& index, const ParsedPattern& pattern, Liste
     });
   } else {
     listing.rows = false;  // the words of the entry slices, whole-word or all
-    collect(trie, frontier, min_mark, pattern.trailing_star, below, next,
+    collect(trie, frontier, min_mark, pattern.trailing_star, below, three,
             [&collected](const WordId* begin, const WordId* end) {
       collected.insert(collected.end(), begin, end);
     });
@@ -254,10 +242,16 @@ std::vector<WordId> walk_trie(const WordIndex& index, const ParsedPattern& patte
 std::size_t count_walk(const WordIndex& index, const ParsedPattern& pattern) {
   const SuffixTrie& trie = index.trie;
   if (trie.empty()) return 0;
-  Frontier frontier;
+  Frontier one;
+  Frontier two;
+  Frontier three;
   EdgeMark min_mark = MARK_WORD;
-  if (!walk_core(trie, pattern, frontier, min_mark)) return 0;
-  return count_collected(trie, frontier, min_mark, pattern.trailing_star);
+  const Frontier* const walked = walk_core(trie, pattern, one, two, min_mark);
+  if (walked == nullptr) return 0;
+  std::size_t count = 0;
+  collect(trie, *walked, min_mark, pattern.trailing_star, walked == &one ? two : one, three,
+          [&count](const WordId* begin, const WordId* end) { count += static_cast<std::size_t>(end - begin); });
+  return count;
 }
 
 }  // namespace lexfind
