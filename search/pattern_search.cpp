@@ -39,6 +39,8 @@ ParsedPattern parse_pattern(const std::string& pattern) {
 
 namespace {
 
+using Lengths = std::vector<LengthRows>::const_iterator;
+
 // Costs are counted in reads of a machine word of a bitset, one after the other. The walk's step
 // over a node (its 20 bytes read, its edge tested, its child found and pushed) costs about as much
 // as this many of those; a row of a length without bitsets, read from its word somewhere in the
@@ -96,10 +98,10 @@ std::uint64_t walk_reads(const WordIndex& index, const ParsedPattern& pattern) {
 // Asks for the position records of the core's letters in the core's length, which the choice and
 // the position match read, so that they arrive while the walk's count reads its nodes: one chain
 // of reads waits beside the other instead of after it.
-void ask_for_records(const PositionIndex& positions, const ParsedPattern& pattern) {
+// `rows` is the first length of at least the core's letters.
+void ask_for_records(const PositionIndex& positions, const ParsedPattern& pattern, Lengths rows) {
   if (pattern.trailing_star) return;  // many lengths, read from their totals
   const std::string& core = pattern.core;
-  const auto rows = positions.from_length(core.size());
   if (rows == positions.lengths.end() || rows->length != core.size() || !rows->has_bitsets()) return;
   const PositionLetters* const at = positions.positions.data() + rows->first_position;
   for (std::size_t p = 0; p < core.size(); ++p) {
@@ -111,16 +113,16 @@ void ask_for_records(const PositionIndex& positions, const ParsedPattern& patter
 // letter's record and the words of its bitset, or the rows of a length without bitsets. A known
 // first letter holds one run of rows (rows are in key order), and the others' bitsets are read
 // only over its words. With a trailing "*", over every length from the core's, from the totals
-// the index keeps, so that a choice between engines costs nothing a length.
-bool positions_read_less(const WordIndex& index, const ParsedPattern& pattern, std::uint64_t known,
-                         std::uint64_t budget) {
+// the index keeps, so that a choice between engines costs nothing a length. `rows` is the first
+// length of at least the core's letters.
+bool positions_read_less(const WordIndex& index, const ParsedPattern& pattern, Lengths rows,
+                         std::uint64_t known, std::uint64_t budget) {
   // Both copy the same rows where no letter is known: the walk finds them in whole runs. And a
   // walk that reads no more than a node a known letter reads no more than the position match's
   // records alone, which are then not worth asking for.
   if (known == 0 || budget <= known) return false;
   const std::string& core = pattern.core;
   const PositionIndex& positions = index.positions;
-  const auto rows = positions.from_length(core.size());
   if (rows == positions.lengths.end()) return true;  // no word that long
   if (pattern.trailing_star) {
     return known * rows->bit_words_from + ROW_READ * rows->unindexed_rows_from < budget;
@@ -157,9 +159,10 @@ Engine choose_engine(const WordIndex& index, const ParsedPattern& pattern) {
   // no more than the position match's records, whatever the nodes hold.
   if (!pattern.trailing_star && pattern.first_wildcard >= pattern.letters_end) return Engine::TRIE_WALK;
   const std::uint64_t known = static_cast<std::uint64_t>(core.size() - std::count(core.begin(), core.end(), '%'));
-  ask_for_records(index.positions, pattern);
-  return positions_read_less(index, pattern, known, walk_reads(index, pattern)) ? Engine::POSITION_MATCH
-                                                                                 : Engine::TRIE_WALK;
+  const Lengths rows = index.positions.from_length(core.size());  // the first at least that long
+  ask_for_records(index.positions, pattern, rows);
+  const std::uint64_t walk = walk_reads(index, pattern);
+  return positions_read_less(index, pattern, rows, known, walk) ? Engine::POSITION_MATCH : Engine::TRIE_WALK;
 }
 
 std::vector<WordId> word_positions(const WordIndex& index, const Listing& listing,
