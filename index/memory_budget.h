@@ -61,6 +61,14 @@ void reserve_charged(std::vector<T>& items, std::uint64_t count, LoadAllowance& 
   items.swap(larger);
 }
 
+// reserve_charged for an array about to be filled to `count` elements whole: its pages are mapped
+// in one call (index/huge_pages.h), not a fault each.
+template <class T>
+void reserve_filled(std::vector<T>& items, std::uint64_t count, LoadAllowance& allowance) {
+  reserve_charged(items, count, allowance);
+  fault_in_pages(items.data(), static_cast<std::size_t>(count) * sizeof(T));
+}
+
 // push_back with the growth charged: doubles, as a vector does.
 template <class T>
 void push_charged(std::vector<T>& items, const T& item, LoadAllowance& allowance) {

@@ -115,8 +115,8 @@ PositionIndex build_position_index(const WordText& words, const SuffixTrie& trie
     bit_words += length_slots * rows.bit_words();
   }
 
-  reserve_charged(index.letters, slots, allowance);
-  reserve_charged(index.bits, bit_words, allowance);
+  reserve_filled(index.letters, slots, allowance);
+  reserve_filled(index.bits, bit_words, allowance);
   index.letters.resize(static_cast<std::size_t>(slots), LetterRows{0, UINT32_MAX, 0});
   index.bits.resize(static_cast<std::size_t>(bit_words));
   for (const LengthRows& rows : index.lengths) {

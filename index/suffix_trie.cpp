@@ -23,8 +23,8 @@ constexpr std::size_t AHEAD = 16;
 void lay_out_nodes(const TrieShape& shape, SuffixTrie& trie, std::vector<NodeIndex>& order,
                    LoadAllowance& allowance) {
   const std::size_t count = shape.nodes.size();
-  reserve_charged(order, count, allowance);
-  reserve_charged(trie.nodes, count + std::uint64_t{1}, allowance);
+  reserve_filled(order, count, allowance);
+  reserve_filled(trie.nodes, count + std::uint64_t{1}, allowance);
   order.push_back(0);
   for (std::size_t k = 0; k < count; ++k) {
     if (k + AHEAD < order.size()) prefetch(&shape.nodes[order[k + AHEAD]]);
@@ -77,8 +77,8 @@ void file_entries(const WordText& words, const std::vector<NodeIndex>& key_nodes
     node.first_word_entry = word_total - node.first_word_entry;
     node.first_entry = total - node.first_entry;
   }
-  reserve_charged(trie.word_entries, word_keys, allowance);
-  reserve_charged(trie.entries, key_nodes.size(), allowance);
+  reserve_filled(trie.word_entries, word_keys, allowance);
+  reserve_filled(trie.entries, key_nodes.size(), allowance);
   trie.word_entries.resize(static_cast<std::size_t>(word_keys));
   trie.entries.resize(key_nodes.size());
   for_each_key(words, [&](std::size_t key, WordId word, bool whole) {
@@ -107,7 +107,7 @@ SuffixTrie build_trie(const WordText& words, LoadAllowance& allowance) {
 
   // The keys' nodes, renumbered in place.
   std::vector<NodeIndex> level_of;
-  reserve_charged(level_of, order.size(), allowance);
+  reserve_filled(level_of, order.size(), allowance);
   level_of.resize(order.size());
   for (std::size_t k = 0; k < order.size(); ++k) {
     if (k + AHEAD < order.size()) prefetch(&level_of[order[k + AHEAD]]);

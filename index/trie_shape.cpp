@@ -98,7 +98,7 @@ void ShapeBuilder::reserve_first_estimate() {
   } catch (const std::bad_alloc&) {
     // left to the growth
   }
-  reserve_charged(shape_.key_nodes, letters, allowance_);  // a key starts at each letter
+  reserve_filled(shape_.key_nodes, letters, allowance_);  // a key starts at each letter
 }
 
 std::uint32_t ShapeBuilder::take_block(int size_class) {

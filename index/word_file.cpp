@@ -152,6 +152,7 @@ ReadStatus read_word_file(const char* path, LoadAllowance& allowance,
   allowance.charge(file_size);
   std::unique_ptr<char[]> buffer(new char[file_size == 0 ? 1 : file_size]);
   advise_huge_pages(buffer.get(), file_size);
+  fault_in_pages(buffer.get(), file_size);
   if (std::fseek(file.get(), 0, SEEK_SET) != 0) return ReadStatus::READ_FAILED;
   errno = 0;
   if (std::fread(buffer.get(), 1, file_size, file.get()) != file_size) return read_failure(file.get());

@@ -44,6 +44,7 @@ ReadStatus load_word_bytes(WordIndex& index, const char* bytes, std::size_t size
   allowance.charge(size);
   std::unique_ptr<char[]> copy(new char[size == 0 ? 1 : size]);
   advise_huge_pages(copy.get(), size);
+  fault_in_pages(copy.get(), size);
   if (size != 0) std::memcpy(copy.get(), bytes, size);
   replace_words(index, std::move(copy), size, allowance);
   return ReadStatus::OK;

@@ -11,7 +11,7 @@ WordText split_lines(std::unique_ptr<char[]> bytes, std::size_t size, LoadAllowa
   char* const text = bytes.get();
   const std::size_t line_count = static_cast<std::size_t>(std::count(text, text + size, '\n'));
   WordText words;
-  reserve_charged(words.starts, static_cast<std::uint64_t>(line_count) + 1, allowance);
+  reserve_filled(words.starts, static_cast<std::uint64_t>(line_count) + 1, allowance);
   words.starts.push_back(0);
   // The words move towards the front as CR bytes drop out: `kept` never passes `start`.
   std::size_t kept = 0;
@@ -49,7 +49,7 @@ bool more_letters_than(std::string_view word, std::size_t most) {
 }  // namespace
 
 void lay_out_rows(WordText& words, const std::vector<WordId>& all_rows, LoadAllowance& allowance) {
-  reserve_charged(words.row_words, all_rows.size(), allowance);
+  reserve_filled(words.row_words, all_rows.size(), allowance);
   words.row_words.assign(all_rows.begin(), all_rows.end());
   // Keys grow along the rows: the rows laid out are those before the first longer key.
   std::size_t laid_out = 0;
@@ -65,7 +65,8 @@ void lay_out_rows(WordText& words, const std::vector<WordId>& all_rows, LoadAllo
   allowance.charge(size + 1);
   words.row_bytes.reset(new char[size + 1]);
   advise_huge_pages(words.row_bytes.get(), size + 1);
-  reserve_charged(words.row_starts, static_cast<std::uint64_t>(laid_out) + 1, allowance);
+  fault_in_pages(words.row_bytes.get(), size + 1);
+  reserve_filled(words.row_starts, static_cast<std::uint64_t>(laid_out) + 1, allowance);
   char* const out = words.row_bytes.get();
   std::uint32_t at = 0;
   words.row_starts.push_back(0);
