@@ -13,6 +13,24 @@ namespace {
 // How many words ahead the passes over word positions ask for each read.
 constexpr std::size_t TEXT_LAG = 32;
 
+// Calls put(k, start) with where the word of each word position items[k] starts, in order. Each
+// start is asked for a lag ahead of its read, so that the reads overlap instead of waiting one
+// after the other, and each word's first bytes for the host. put may write items[k].
+template <class Put>
+void for_each_start(const std::uint32_t* items, std::size_t count, const WordText& words, Put put) {
+  const char* const bytes = words.bytes.get();
+  const std::uint32_t* const starts = words.starts.data();
+  for (std::size_t i = 0; i < count + TEXT_LAG; ++i) {
+    if (i < count) prefetch(starts + items[i]);
+    if (i >= TEXT_LAG) {
+      const std::size_t k = i - TEXT_LAG;
+      const std::uint32_t start = starts[items[k]];
+      prefetch(bytes + start);
+      put(k, start);
+    }
+  }
+}
+
 // Where each word of `listed` starts, in `at`.
 void point_at(const Listing& listed, const WordText& words, ResultList::Pointers& at) {
   const std::size_t count = listed.size();
@@ -24,36 +42,17 @@ void point_at(const Listing& listed, const WordText& words, ResultList::Pointers
     for (std::size_t k = 0; k < count; ++k) out[k] = words.row_c_str(listed.item(k));
     return;
   }
-  // Word positions: each start asked for a lag ahead of its read, so that the reads overlap
-  // instead of waiting one after the other, and each word's first bytes for the host.
-  const std::uint32_t* const items = listed.items.data();
   const char* const bytes = words.bytes.get();
-  const std::uint32_t* const starts = words.starts.data();
-  for (std::size_t i = 0; i < count + TEXT_LAG; ++i) {
-    if (i < count) prefetch(starts + items[i]);
-    if (i >= TEXT_LAG) {
-      const std::size_t k = i - TEXT_LAG;
-      out[k] = bytes + starts[items[k]];
-      prefetch(out[k]);
-    }
-  }
+  for_each_start(listed.items.data(), count, words,
+                 [out, bytes](std::size_t k, std::uint32_t start) { out[k] = bytes + start; });
 }
 
-// Replaces each word position of `listed` by where its word starts in the words' bytes, asking
-// for each ahead as point_at does: reading a word then takes one step, and no second array.
+// Replaces each word position of `listed` by where its word starts in the words' bytes: reading a
+// word then takes one step, and no second array.
 void starts_in_place(Listing& listed, const WordText& words) {
-  const std::size_t count = listed.items.size();
   std::uint32_t* const items = listed.items.data();
-  const char* const bytes = words.bytes.get();
-  const std::uint32_t* const starts = words.starts.data();
-  for (std::size_t i = 0; i < count + TEXT_LAG; ++i) {
-    if (i < count) prefetch(starts + items[i]);
-    if (i >= TEXT_LAG) {
-      const std::size_t k = i - TEXT_LAG;
-      items[k] = starts[items[k]];
-      prefetch(bytes + items[k]);
-    }
-  }
+  for_each_start(items, listed.items.size(), words,
+                 [items](std::size_t k, std::uint32_t start) { items[k] = start; });
 }
 
 }  // namespace
