@@ -128,19 +128,21 @@ def main():
         out.append(f"- {l['name']}: {runs}")
     out.append("")
     out.append("What bounds the load (a profile of one load of wamerican-huge on this machine, "
-               "in a fresh process): reading and splitting the file take about 25 ms; entering "
+               "in a fresh process): reading and splitting the file take about 15 ms; entering "
                "the keys about 140–170 ms, 6.1 million steps from node to node at 25–30 ns each, "
                "each step waiting on a node that lies anywhere in 21 MB (the walk of one key "
                "cannot know its next node before it has read this one; the keys of a word walk "
                "side by side so that their waits overlap); the level-order layout 50–75 ms and "
                "the entries 55–70 ms, both reading nodes in an order that jumps, asked for ahead; "
-               "and 50–170 ms of kernel time zeroing the 90 MB the load writes for the first "
-               "time (more when the kernel has no huge pages at hand). The literal build spends "
-               "most of its time on the same two costs with seven times the memory.")
+               "and 10–120 ms of kernel time zeroing the 90 MB the load writes for the first "
+               "time (more when the kernel has no huge pages at hand; the pages of each array "
+               "the load fills whole are mapped in one call, not a fault each). The literal "
+               "build spends most of its time on the same two costs with seven times the memory.")
     out.append("")
     out.append("Run to run, the patterns that take a microsecond or two, and the ones that "
                "compare within 20% of the baseline, move across their targets' lines: a few "
-               "cache misses more or less, on a machine shared with other work.")
+               "cache misses more or less, on a machine shared with other work, and where each "
+               "library's index happens to lie in memory, which changes with every load.")
     out.append("")
     out.append(f"32-bit: wamerican-insane in the `-m32` build's command-line host under "
                f"`qemu-i386 -R 2G` (2 GiB of address space for the whole process): "
