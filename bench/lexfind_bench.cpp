@@ -576,95 +576,127 @@ int main(int argc, char** argv) {
     crossword_section(lib, fast, words, reps, query_reps);
     std::printf("     \"queries\": [\n");
     const std::size_t pattern_count = sizeof(lexfind_bench::PATTERNS) / sizeof(lexfind_bench::PATTERNS[0]);
-    for (std::size_t q = 0; q < pattern_count; ++q) {
-      const std::string pattern = lexfind_bench::PATTERNS[q];
-      const ScanPattern scan = parse(pattern);
-      std::vector<double> fast_time, baseline_time, scan_time, grep_time, walk_time, literal_walk_time;
+    // What each pattern's runs found and took, over every load.
+    struct PatternRuns {
+      std::string pattern;
+      ScanPattern scan;
+      int reps = 0;  // in all, set by its first run
+      int done = 0;
+      std::vector<double> fast_time, baseline_time, scan_time, walk_time, literal_walk_time;
       bool same_ids = true;
       std::size_t fast_count = 0, scan_count = 0;
-      std::size_t checksum_fast = 0, checksum_scan = 0;
-      std::set<std::string> fast_set, scan_set;
-      // Each library's turn comes right after a scan, whose pass over the words leaves the
-      // caches as other work of a host would.
-      auto run_scan = [&](int r) {
-        const Clock::time_point start = Clock::now();
-        std::vector<const char*> found;
-        for (const std::string& word : words) {
-          if (scan_match(word, scan)) found.push_back(word.c_str());
-        }
-        std::size_t sum = 0;
-        for (const char* word : found) sum += std::strlen(word);
-        scan_time.push_back(seconds_since(start));
-        scan_count = found.size();
-        checksum_scan = sum;
-        if (r == 0) scan_set.insert(found.begin(), found.end());
-      };
-      // lx_find and reading every result: the time, the count and the bytes read.
-      auto run_library = [&](const Library& library, std::vector<double>& times,
-                             std::size_t& count, std::size_t& sum) {
-        const Clock::time_point start = Clock::now();
-        library.find(pattern.c_str());
-        count = static_cast<std::size_t>(library.get_result_count());
-        sum = 0;
-        for (std::size_t i = 0; i < count; ++i) sum += std::strlen(library.get_result(static_cast<double>(i)));
-        times.push_back(seconds_since(start));
-      };
-      // A pattern of a few microseconds, cold, moves by half from one run to the next with what
-      // else the machine's caches hold: it runs five times as often (the scans between its runs
-      // take a millisecond), and the two libraries take turns to go first.
-      int reps = query_reps;
-      for (int r = 0; r < reps; ++r) {
-        std::size_t baseline_count = 0, baseline_sum = 0;
-        if (r % 2 == 0) {
-          run_scan(r);
-          run_library(lib, fast_time, fast_count, checksum_fast);
-          run_scan(r);
-          run_library(baseline, baseline_time, baseline_count, baseline_sum);
-        } else {
-          run_scan(r);
-          run_library(baseline, baseline_time, baseline_count, baseline_sum);
-          run_scan(r);
-          run_library(lib, fast_time, fast_count, checksum_fast);
-        }
-        if (r == 0 && fast_time[0] < 50e-6) reps = 5 * query_reps;
-        if (baseline_count != fast_count || baseline_sum != checksum_fast) same_ids = false;
-        {
-          // The walks alone, up to word indices: this build's and the first version's.
-          const Clock::time_point start = Clock::now();
-          const std::vector<lexfind::WordId> ids = lexfind::search_pattern(fast, pattern);
-          walk_time.push_back(seconds_since(start));
-          const Clock::time_point literal_start = Clock::now();
-          const std::vector<std::uint32_t> literal_ids =
-              lexfind_literal::search_ids(literal.nodes, pattern);
-          literal_walk_time.push_back(seconds_since(literal_start));
-          if (ids != literal_ids) same_ids = false;
+      std::set<std::string> scan_set;
+    };
+    std::vector<PatternRuns> all(pattern_count);
+    for (std::size_t q = 0; q < pattern_count; ++q) {
+      all[q].pattern = lexfind_bench::PATTERNS[q];
+      all[q].scan = parse(all[q].pattern);
+      all[q].reps = query_reps;
+    }
+    // Where each library's index lies in memory, and so which of its lines the caches keep apart
+    // from the other's, changes with every load, and moves a pattern of a few microseconds by a
+    // fifth either way: the repetitions are shared among three loads of both libraries.
+    constexpr int LOADS = 3;
+    for (int load = 0; load < LOADS; ++load) {
+      if (load > 0) {
+        const bool baseline_first = load % 2 == 1;
+        if ((baseline_first ? baseline : lib).load(file.c_str()) != 1.0 ||
+            (baseline_first ? lib : baseline).load(file.c_str()) != 1.0) {
+          return 1;
         }
       }
-      for (std::size_t i = 0; i < fast_count; ++i) fast_set.insert(lib.get_result(static_cast<double>(i)));
+      for (PatternRuns& runs : all) {
+        const std::string& pattern = runs.pattern;
+        // Each library's turn comes right after a scan, whose pass over the words leaves the
+        // caches as other work of a host would.
+        auto run_scan = [&](int r) {
+          const Clock::time_point start = Clock::now();
+          std::vector<const char*> found;
+          for (const std::string& word : words) {
+            if (scan_match(word, runs.scan)) found.push_back(word.c_str());
+          }
+          std::size_t sum = 0;
+          for (const char* word : found) sum += std::strlen(word);
+          runs.scan_time.push_back(seconds_since(start));
+          runs.scan_count = found.size();
+          if (r == 0) runs.scan_set.insert(found.begin(), found.end());
+        };
+        // lx_find and reading every result: the time, the count and the bytes read.
+        auto run_library = [&](const Library& library, std::vector<double>& times, std::size_t& count,
+                               std::size_t& sum) {
+          const Clock::time_point start = Clock::now();
+          library.find(pattern.c_str());
+          count = static_cast<std::size_t>(library.get_result_count());
+          sum = 0;
+          for (std::size_t i = 0; i < count; ++i) {
+            sum += std::strlen(library.get_result(static_cast<double>(i)));
+          }
+          times.push_back(seconds_since(start));
+        };
+        // A pattern of a few microseconds, cold, moves by half from one run to the next with what
+        // else the machine's caches hold: it runs five times as often (the scans between its runs
+        // take a millisecond), and the two libraries take turns to go first.
+        for (int r = runs.done; r < runs.reps * (load + 1) / LOADS; ++r) {
+          std::size_t fast_sum = 0, baseline_count = 0, baseline_sum = 0;
+          if (r % 2 == 0) {
+            run_scan(r);
+            run_library(lib, runs.fast_time, runs.fast_count, fast_sum);
+            run_scan(r);
+            run_library(baseline, runs.baseline_time, baseline_count, baseline_sum);
+          } else {
+            run_scan(r);
+            run_library(baseline, runs.baseline_time, baseline_count, baseline_sum);
+            run_scan(r);
+            run_library(lib, runs.fast_time, runs.fast_count, fast_sum);
+          }
+          if (r == 0 && runs.fast_time[0] < 50e-6) runs.reps = 5 * query_reps;
+          if (baseline_count != runs.fast_count || baseline_sum != fast_sum) runs.same_ids = false;
+          {
+            // The walks alone, up to word indices: this build's and the first version's.
+            const Clock::time_point start = Clock::now();
+            const std::vector<lexfind::WordId> ids = lexfind::search_pattern(fast, pattern);
+            runs.walk_time.push_back(seconds_since(start));
+            const Clock::time_point literal_start = Clock::now();
+            const std::vector<std::uint32_t> literal_ids =
+                lexfind_literal::search_ids(literal.nodes, pattern);
+            runs.literal_walk_time.push_back(seconds_since(literal_start));
+            if (ids != literal_ids) runs.same_ids = false;
+          }
+          runs.done = r + 1;
+        }
+      }
+    }
+    for (std::size_t q = 0; q < pattern_count; ++q) {
+      const PatternRuns& runs = all[q];
+      const std::string& pattern = runs.pattern;
+      lib.find(pattern.c_str());
+      std::set<std::string> fast_set;
+      for (std::size_t i = 0; i < runs.fast_count; ++i) {
+        fast_set.insert(lib.get_result(static_cast<double>(i)));
+      }
       const std::string expression = grep_expression(pattern);
       const int grep_reps = std::max(3, query_reps / 3);
+      std::vector<double> grep_time;
       for (int r = 0; r < grep_reps; ++r) grep_time.push_back(run_grep(expression, file));
       const long grep_lines = grep_count(expression, file);
-      const bool same = fast_set == scan_set;
-      (void)checksum_fast;
-      (void)checksum_scan;
+      const bool same = fast_set == runs.scan_set;
       std::fprintf(stderr,
                    "   %-10s %7zu results  lexfind %9.1f us (walk %9.1f)  baseline %9.1f us  first "
                    "version's walk %9.1f us  scan %9.1f us  grep %9.1f us%s%s\n",
-                   pattern.c_str(), fast_count, median(fast_time) * 1e6, median(walk_time) * 1e6,
-                   median(baseline_time) * 1e6,
-                   median(literal_walk_time) * 1e6, median(scan_time) * 1e6,
-                   median(grep_time) * 1e6, same ? "" : "  DIFFERENT WORDS",
-                   same_ids ? "" : "  DIFFERENT WALK");
+                   pattern.c_str(), runs.fast_count, median(runs.fast_time) * 1e6,
+                   median(runs.walk_time) * 1e6, median(runs.baseline_time) * 1e6,
+                   median(runs.literal_walk_time) * 1e6,
+                   median(runs.scan_time) * 1e6, median(grep_time) * 1e6, same ? "" : "  DIFFERENT WORDS",
+                   runs.same_ids ? "" : "  DIFFERENT WALK");
       std::printf("       {\"pattern\": \"%s\", \"grep\": \"%s\", \"results\": %zu, \"scan_results\": %zu, "
                   "\"grep_lines\": %ld, \"same_words\": %s, \"lexfind_s\": %.9f, \"scan_s\": %.9f, "
                   "\"grep_s\": %.9f, \"walk_s\": %.9f, \"literal_walk_s\": %.9f, \"baseline_s\": %.9f, "
                   "\"same_walk\": %s}%s\n",
-                  json_escape(pattern).c_str(), json_escape(expression).c_str(), fast_count,
-                  scan_count, grep_lines, same ? "true" : "false", median(fast_time),
-                  median(scan_time), median(grep_time), median(walk_time),
-                  median(literal_walk_time), median(baseline_time), same_ids ? "true" : "false",
-                  q + 1 < pattern_count ? "," : "");
+                  json_escape(pattern).c_str(), json_escape(expression).c_str(), runs.fast_count,
+                  runs.scan_count, grep_lines, same ? "true" : "false", median(runs.fast_time),
+                  median(runs.scan_time), median(grep_time), median(runs.walk_time),
+                  median(runs.literal_walk_time), median(runs.baseline_time),
+                  runs.same_ids ? "true" : "false", q + 1 < pattern_count ? "," : "");
     }
     std::printf("     ]}%s\n", l + 1 < lists.size() ? "," : "");
     std::fflush(stdout);
