@@ -263,8 +263,9 @@ def main():
     out.append("")
     out.append("Each pattern timed through `lx_find` plus `lx_get_result` and `strlen` of every "
                "result; the same through the baseline library; against a linear scan of the "
-               "words with a hand-written matcher that collects pointers to the matching words "
-               "and reads them the same way (the code a host would otherwise write), and against "
+               "words with a hand-written matcher that collects pointers to the matching words, "
+               "in an array kept from one query to the next, and reads them the same way (the "
+               "code a host would otherwise write), and against "
                "`grep -E` with the equivalent expression on the same file, output to /dev/null "
                "(grep's time is the whole process). The repetitions alternate, so each starts "
                "with caches that the others have just filled: the figures are for cold caches, "
