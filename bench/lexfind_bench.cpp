@@ -591,6 +591,7 @@ int main(int argc, char** argv) {
     // The scan keeps its list of pointers from one query to the next, as a careful host does: a
     // fresh one would be memory touched for the first time at every query.
     std::vector<const char*> found;
+    std::size_t scanned = 0;  // the bytes the scans read, printed so that no read is left out
     for (std::size_t q = 0; q < pattern_count; ++q) {
       all[q].pattern = lexfind_bench::PATTERNS[q];
       all[q].scan = parse(all[q].pattern);
@@ -618,8 +619,7 @@ int main(int argc, char** argv) {
           for (const std::string& word : words) {
             if (scan_match(word, runs.scan)) found.push_back(word.c_str());
           }
-          std::size_t sum = 0;
-          for (const char* word : found) sum += std::strlen(word);
+          for (const char* word : found) scanned += std::strlen(word);
           runs.scan_time.push_back(seconds_since(start));
           runs.scan_count = found.size();
           if (r == 0) runs.scan_set.insert(found.begin(), found.end());
@@ -669,6 +669,7 @@ int main(int argc, char** argv) {
         }
       }
     }
+    std::fprintf(stderr, "   the scans read %zu bytes\n", scanned);
     for (std::size_t q = 0; q < pattern_count; ++q) {
       const PatternRuns& runs = all[q];
       const std::string& pattern = runs.pattern;
