@@ -61,36 +61,45 @@ void ResultList::refill(const WordIndex& index, const std::string& pattern, bool
   Listing listed = list_pattern(index, pattern, std::move(spare_ids_));
   // A list without words needs no share of them.
   std::shared_ptr<const WordText> words = listed.size() == 0 ? nullptr : index.words;
-  const char* row_text = nullptr;
-  const std::uint32_t* row_starts = nullptr;
-  const char* word_bytes = nullptr;
-  Pointers at = std::move(spare_at_);
-  at.clear();
+  const char* text = nullptr;
+  const std::uint32_t* starts = nullptr;
+  const std::uint32_t* picks = nullptr;
   // The handles' arrays are made when first asked for: a binding that reads lines has no use for
   // the pointers, and a host that reads the pointers none for the lines.
   if (listed.size() != 0 && !for_handles) {
     if (listed.rows && listed.item(listed.size() - 1) < words->laid_out_rows) {
       // Rows come out ascending, as the rows are laid out: the last is the furthest.
-      row_text = words->row_bytes.get();
-      row_starts = words->row_starts.data() + (listed.run ? listed.first_row : 0);
-    } else if (!listed.rows) {
-      starts_in_place(listed, *words);
-      word_bytes = words->bytes.get();
+      text = words->row_bytes.get();
+      starts = words->row_starts.data() + (listed.run ? listed.first_row : 0);
+      if (!listed.run) picks = listed.items.data();
     } else {
-      point_at(listed, *words, at);
+      // Rows of words longer than those laid out stand for their words' positions.
+      if (listed.rows) {
+        const WordId* const row_words = words->row_words.data();
+        if (listed.run) {
+          listed.items.resize(listed.run_rows);
+          for (std::uint32_t k = 0; k < listed.run_rows; ++k) listed.items[k] = row_words[listed.first_row + k];
+          listed.run = false;
+        } else {
+          for (std::uint32_t& item : listed.items) item = row_words[item];
+        }
+        listed.rows = false;
+      }
+      starts_in_place(listed, *words);
+      text = words->bytes.get();
+      starts = listed.items.data();
     }
   }
   // The new list is complete; nothing below fails.
   spare_ids_ = std::move(listed_.items);
   spare_ids_.clear();
-  spare_at_ = std::move(at_);
-  spare_at_.clear();
+  at_.clear();
+  size_ = listed.size();
   listed_ = std::move(listed);
-  at_ = std::move(at);
   words_ = std::move(words);
-  row_text_ = row_text;
-  row_starts_ = row_starts;
-  word_bytes_ = word_bytes;
+  text_ = text;
+  starts_ = starts;
+  picks_ = picks;
   if (copies_) {
     copies_->lines.clear();
     copies_->packed = false;

@@ -4,13 +4,13 @@
 // and a share of the words of the load the search ran on (index/word_text.h): a result is the
 // word's own bytes, NUL-terminated, never a copy. For the four exports a word of a row is found
 // from its row as it is read (one read more than an array's, forward in the words laid out by
-// rows); a list of word positions, whose words lie all over the file's order, has each position
-// replaced by where its word starts, in place, asking for each word ahead; a list for the
-// handle-based interface, which hands out every word's pointer and line as arrays, makes each
-// when first asked for. Holding the share keeps those words alive, and unchanged, after later
-// loads and after their list is closed: a pointer handed to a host stays valid until the result
-// list is refilled or destroyed. So a search takes four bytes a result for the four exports (none
-// for a run of rows, twelve for rows of words longer than those laid out); for the handles four,
+// rows); any other list (word positions, whose words lie all over the file's order, or rows of
+// words longer than those laid out) has each item replaced by where its word starts, in place,
+// asking for each word ahead. A list for the handle-based interface, which hands out every word's
+// pointer and line as arrays, makes each when first asked for. Holding the share keeps those
+// words alive, and unchanged, after later loads and after their list is closed: a pointer handed
+// to a host stays valid until the result list is refilled or destroyed. So a search takes four
+// bytes a result for the four exports (none for a run of rows laid out); for the handles four,
 // and eight more for the pointers and four for the lines once asked for; however long its words
 // are.
 //
@@ -49,10 +49,9 @@ class ResultList {
   // every pointer into it valid.
   void refill(const WordIndex& index, const std::string& pattern, bool for_handles);
 
-  std::size_t size() const { return listed_.size(); }
+  std::size_t size() const { return size_; }
   const char* c_str(std::size_t position) const {
-    if (row_text_ != nullptr) return row_text_ + row_starts_[listed_.run ? position : listed_.items[position]];
-    if (word_bytes_ != nullptr) return word_bytes_ + listed_.items[position];
+    if (starts_ != nullptr) return text_ + starts_[picks_ != nullptr ? picks_[position] : position];
     if (at_.size() == size()) return at_[position];
     return listed_c_str(position);
   }
@@ -80,22 +79,22 @@ class ResultList {
  private:
   const char* listed_c_str(std::size_t position) const;  // from what was listed
 
-  // What c_str() reads comes first, together. A list of rows all laid out finds its words from
-  // row_text_ and row_starts_ (those of words_, from the run's first row for a run) as they are
-  // read, one read more than an array's, both forward; a list of word positions for the four
-  // exports holds where each word starts in word_bytes_ (words_'s bytes) in place of its position.
-  const char* row_text_ = nullptr;
-  const std::uint32_t* row_starts_ = nullptr;
-  const char* word_bytes_ = nullptr;
+  // What size() and c_str() read comes first, together. For the four exports word k starts at
+  // text_ + starts_[picks_[k]], or text_ + starts_[k] without picks_. A list of rows all laid out
+  // reads the rows' own starts (from the run's first row for a run, else picked by the rows
+  // listed), one read more than an array's, both forward; any other list holds where each word
+  // starts in the words' bytes in place of what was listed.
+  std::size_t size_ = 0;
+  const char* text_ = nullptr;
+  const std::uint32_t* starts_ = nullptr;
+  const std::uint32_t* picks_ = nullptr;
   Listing listed_;  // what the search listed
-  // Where each word listed starts: made with the list for the four exports where it lists rows
-  // not all laid out (words of more letters than are laid out), by words() for the handles. Until
-  // then a word is found from what was listed.
+  // Where each word listed starts, made by words() for the handles. Until then a word is found
+  // from what was listed.
   mutable Pointers at_;
   std::shared_ptr<const WordText> words_;
-  // The arrays of the list before, emptied, for the next search to fill.
+  // What the list before listed, emptied, for the next search to fill.
   ListedItems spare_ids_;
-  Pointers spare_at_;
   // The arrays only the handles ask for, made on the first call that does, and kept, emptied,
   // from one search to the next.
   struct Copies {
