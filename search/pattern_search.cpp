@@ -109,32 +109,33 @@ void ask_for_records(const PositionIndex& positions, const ParsedPattern& patter
   }
 }
 
-// Whether the position match reads less than `budget`: in each length it takes, every known
-// letter's record and the words of its bitset, or the rows of a length without bitsets. A known
-// first letter holds one run of rows (rows are in key order), and the others' bitsets are read
-// only over its words. With a trailing "*", over every length from the core's, from the totals
-// the index keeps, so that a choice between engines costs nothing a length. `rows` is the first
-// length of at least the core's letters.
-bool positions_read_less(const WordIndex& index, const ParsedPattern& pattern, Lengths rows,
-                         std::uint64_t known, std::uint64_t budget) {
-  // Both copy the same rows where no letter is known: the walk finds them in whole runs. And a
-  // walk that reads no more than a node a known letter reads no more than the position match's
-  // records alone, which are then not worth asking for.
-  if (known == 0 || budget <= known) return false;
+// What the position match reads at most: in each length it takes, every known letter's record and
+// the words of its bitset, or the rows of a length without bitsets. A known first letter holds one
+// run of rows (rows are in key order), and the others' bitsets are read only over its words. With
+// a trailing "*", over every length from the core's, from the totals the index keeps, so that a
+// choice between engines costs nothing a length. `rows` is the first length of at least the
+// core's letters; `known` is not 0.
+std::uint64_t position_reads(const WordIndex& index, const ParsedPattern& pattern, Lengths rows,
+                             std::uint64_t known) {
   const std::string& core = pattern.core;
   const PositionIndex& positions = index.positions;
-  if (rows == positions.lengths.end()) return true;  // no word that long
-  if (pattern.trailing_star) {
-    return known * rows->bit_words_from + ROW_READ * rows->unindexed_rows_from < budget;
-  }
-  if (rows->length != core.size()) return true;
-  if (!rows->has_bitsets()) return ROW_READ * rows->row_count < budget;
+  if (rows == positions.lengths.end()) return 0;  // no word that long
+  if (pattern.trailing_star) return known * rows->bit_words_from + ROW_READ * rows->unindexed_rows_from;
+  if (rows->length != core.size()) return 0;
+  if (!rows->has_bitsets()) return ROW_READ * rows->row_count;
   std::uint64_t words = rows->bit_words();
   if (core[0] != '%') {
     const LetterRows run = positions.held(*rows, 0, letter_index(static_cast<unsigned char>(core[0]))).rows;
     words = run.count == 0 ? 0 : run.end_word - run.first_word;
   }
-  return known * (1 + words) < budget;
+  return known * (1 + words);
+}
+
+// What counting the walk's reads reads itself: a node a letter up to the first "%", and from
+// there the two nodes that bound the frontier at every depth, one after the other, up to the last
+// letter.
+std::uint64_t counting_reads(const ParsedPattern& pattern) {
+  return NODE_READ * (pattern.letters_end + (pattern.letters_end - pattern.first_wildcard));
 }
 
 }  // namespace
@@ -150,8 +151,9 @@ bool positions_read_less(const WordIndex& index, const ParsedPattern& pattern, L
 // known letter, fewer still where the first letter is known: those mostly take the position
 // match. The walk keeps those whose frontier is small beside the rows the position match would
 // read, as where their lengths have rows without bitsets, read one by one (`%b*` over many short
-// lengths). A core longer than every word costs the walk a node a letter of the longest word at
-// most, and takes it.
+// lengths). Counting the walk's reads takes a chain of nodes, each read after the one before: where
+// the position match reads no more than that count would (`c%t`, a core longer than every word),
+// it is taken without the count.
 Engine choose_engine(const WordIndex& index, const ParsedPattern& pattern) {
   if (pattern.leading_star || index.trie.empty()) return Engine::TRIE_WALK;
   const std::string& core = pattern.core;
@@ -159,10 +161,20 @@ Engine choose_engine(const WordIndex& index, const ParsedPattern& pattern) {
   // no more than the position match's records, whatever the nodes hold.
   if (!pattern.trailing_star && pattern.first_wildcard >= pattern.letters_end) return Engine::TRIE_WALK;
   const std::uint64_t known = static_cast<std::uint64_t>(core.size() - std::count(core.begin(), core.end(), '%'));
+  // Both copy the same rows where no letter is known: the walk finds them in whole runs.
+  if (known == 0) return Engine::TRIE_WALK;
   const Lengths rows = index.positions.from_length(core.size());  // the first at least that long
   ask_for_records(index.positions, pattern, rows);
+  const std::uint64_t positions = position_reads(index, pattern, rows, known);
+  // A letter after a "%", and the position match reads no more than counting the walk's reads
+  // would: the count, a chain of nodes each read after the one before, is not worth making.
+  if (pattern.first_wildcard < pattern.letters_end && positions <= counting_reads(pattern)) {
+    return Engine::POSITION_MATCH;
+  }
+  // A walk that reads no more than a node a known letter reads no more than the position match's
+  // records alone.
   const std::uint64_t walk = walk_reads(index, pattern);
-  return positions_read_less(index, pattern, rows, known, walk) ? Engine::POSITION_MATCH : Engine::TRIE_WALK;
+  return walk > known && positions < walk ? Engine::POSITION_MATCH : Engine::TRIE_WALK;
 }
 
 std::vector<WordId> word_positions(const WordIndex& index, const Listing& listing,

@@ -72,8 +72,15 @@ std::size_t order_by_count(const PositionIndex& index, const LengthRows& rows, K
     known[telling].bitset = held.bitset;
     ++telling;
   }
-  std::sort(known, known + telling,
-            [](const KnownLetter& a, const KnownLetter& b) { return a.rows.count < b.rows.count; });
+  // Up to three letters are ANDed in one line, where only the rarest's place matters.
+  if (telling <= 3) {
+    for (std::size_t k = 1; k < telling; ++k) {
+      if (known[k].rows.count < known[0].rows.count) std::swap(known[0], known[k]);
+    }
+  } else {
+    std::sort(known, known + telling,
+              [](const KnownLetter& a, const KnownLetter& b) { return a.rows.count < b.rows.count; });
+  }
   return telling;
 }
 
@@ -331,12 +338,15 @@ Listing match_listing(const WordIndex& index, const ParsedPattern& pattern, List
   if (pattern.core.empty() && !pattern.trailing_star) return listing;
   PatternLetters letters(index.positions, pattern);
   // Reserved once, for the most rows that can agree: fresh memory is dear, and pages reserved
-  // but never written cost nothing.
-  std::size_t most = 0;
-  for (auto rows = letters.first(); rows != letters.end(); ++rows) {
-    most += most_rows(index.positions, *rows, letters.known(), letters.count());
+  // but never written cost nothing. One length with bitsets makes room for its rarest letter's
+  // rows itself.
+  if (letters.end() - letters.first() > 1 || (letters.first() != letters.end() && !letters.first()->has_bitsets())) {
+    std::size_t most = 0;
+    for (auto rows = letters.first(); rows != letters.end(); ++rows) {
+      most += most_rows(index.positions, *rows, letters.known(), letters.count());
+    }
+    listed.reserve(most + WRITE_SLACK);
   }
-  listed.reserve(most + WRITE_SLACK);
   for (auto rows = letters.first(); rows != letters.end(); ++rows) {
     match_length(index, *rows, pattern.core, letters.known(), letters.count(), listed);
   }

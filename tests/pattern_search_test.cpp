@@ -106,9 +106,12 @@ TEST(SearchPattern, ChoosesTheEngineThatReadsLess) {
       {lengths, "%b*", Engine::TRIE_WALK},
       {lengths, "%a*", Engine::TRIE_WALK},
       {lengths, "%%%a", Engine::TRIE_WALK},
-      // Longer than every word: the walk stops at the deepest node, a node a letter at most.
-      {random, "%%%%%%%%%%%%a", Engine::TRIE_WALK},
+      // Longer than every word: the position match finds no length, and the walk, letters only,
+      // stops at the deepest node.
+      {random, "%%%%%%%%%%%%a", Engine::POSITION_MATCH},
       {lengths, std::string(1000, 'a'), Engine::TRIE_WALK},
+      // A known first letter holds one run of each bitset: fewer reads than counting the walk's.
+      {random, "c%t", Engine::POSITION_MATCH},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(lexfind::choose_engine(c.index, lexfind::parse_pattern(c.pattern)), c.engine) << c.pattern;
