@@ -1,6 +1,5 @@
 #include "search/pattern_search.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -26,6 +25,7 @@ ParsedPattern parse_pattern(const std::string& pattern) {
     const unsigned char byte = static_cast<unsigned char>(pattern[k]);
     if (is_letter(byte)) {
       parsed.core += static_cast<char>(byte);
+      ++parsed.letters;
       parsed.letters_end = parsed.core.size();
     } else if (byte == '%') {
       if (!wildcard) parsed.first_wildcard = parsed.core.size();
@@ -156,14 +156,13 @@ std::uint64_t counting_reads(const ParsedPattern& pattern) {
 // it is taken without the count.
 Engine choose_engine(const WordIndex& index, const ParsedPattern& pattern) {
   if (pattern.leading_star || index.trie.empty()) return Engine::TRIE_WALK;
-  const std::string& core = pattern.core;
   // Letters only up to the last one, and no trailing "*": the walk reads a node a letter at most,
   // no more than the position match's records, whatever the nodes hold.
   if (!pattern.trailing_star && pattern.first_wildcard >= pattern.letters_end) return Engine::TRIE_WALK;
-  const std::uint64_t known = static_cast<std::uint64_t>(core.size() - std::count(core.begin(), core.end(), '%'));
+  const std::uint64_t known = pattern.letters;
   // Both copy the same rows where no letter is known: the walk finds them in whole runs.
   if (known == 0) return Engine::TRIE_WALK;
-  const Lengths rows = index.positions.from_length(core.size());  // the first at least that long
+  const Lengths rows = index.positions.from_length(pattern.core.size());  // the first at least that long
   ask_for_records(index.positions, pattern, rows);
   const std::uint64_t positions = position_reads(index, pattern, rows, known);
   // A letter after a "%", and the position match reads no more than counting the walk's reads

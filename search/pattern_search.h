@@ -42,6 +42,7 @@ struct ParsedPattern {
   bool leading_star = false;
   bool trailing_star = false;
   std::string core;  // the letters and "%" between the stars, other bytes dropped
+  std::size_t letters = 0;         // how many letters the core has
   std::size_t letters_end = 0;     // just after the core's last letter; 0 for none
   std::size_t first_wildcard = 0;  // where the core's first "%" stands; core.size() for none
 };

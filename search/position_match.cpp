@@ -301,9 +301,8 @@ class PatternLetters {
     end_ = positions.lengths.end();
     if (!pattern.trailing_star) end_ = first_ != end_ && first_->length == core.size() ? first_ + 1 : first_;
     if (first_ == end_) return;
-    const std::size_t known = core.size() - static_cast<std::size_t>(std::count(core.begin(), core.end(), '%'));
-    if (known > KNOWN_ON_STACK) {
-      on_heap_.resize(known);
+    if (pattern.letters > KNOWN_ON_STACK) {
+      on_heap_.resize(pattern.letters);
       known_ = on_heap_.data();
     }
     for (std::size_t p = 0; p < core.size(); ++p) {
