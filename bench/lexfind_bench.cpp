@@ -583,6 +583,10 @@ int main(int argc, char** argv) {
       int reps = 0;  // in all, set by its first run
       int done = 0;
       std::vector<double> fast_time, baseline_time, scan_time, walk_time, literal_walk_time;
+      // Each repetition's lexfind time against the baseline's of the same repetition, and against
+      // the scan right before it: runs next to each other share the machine's speed of the moment,
+      // which wanders by up to 2x over minutes.
+      std::vector<double> against_baseline, against_scan;
       bool same_ids = true;
       std::size_t fast_count = 0, scan_count = 0;
       std::set<std::string> scan_set;
@@ -652,6 +656,9 @@ int main(int argc, char** argv) {
             run_scan(r);
             run_library(lib, runs.fast_time, runs.fast_count, fast_sum);
           }
+          const double fast_now = runs.fast_time.back();
+          runs.against_baseline.push_back(fast_now / runs.baseline_time.back());
+          runs.against_scan.push_back(fast_now / runs.scan_time[runs.scan_time.size() - (r % 2 == 0 ? 2 : 1)]);
           if (r == 0 && runs.fast_time[0] < 50e-6) runs.reps = 5 * query_reps;
           if (baseline_count != runs.fast_count || baseline_sum != fast_sum) runs.same_ids = false;
           {
@@ -695,11 +702,12 @@ int main(int argc, char** argv) {
       std::printf("       {\"pattern\": \"%s\", \"grep\": \"%s\", \"results\": %zu, \"scan_results\": %zu, "
                   "\"grep_lines\": %ld, \"same_words\": %s, \"lexfind_s\": %.9f, \"scan_s\": %.9f, "
                   "\"grep_s\": %.9f, \"walk_s\": %.9f, \"literal_walk_s\": %.9f, \"baseline_s\": %.9f, "
-                  "\"same_walk\": %s}%s\n",
+                  "\"against_baseline\": %.6f, \"against_scan\": %.6f, \"same_walk\": %s}%s\n",
                   json_escape(pattern).c_str(), json_escape(expression).c_str(), runs.fast_count,
                   runs.scan_count, grep_lines, same ? "true" : "false", median(runs.fast_time),
                   median(runs.scan_time), median(grep_time), median(runs.walk_time),
                   median(runs.literal_walk_time), median(runs.baseline_time),
+                  median(runs.against_baseline), median(runs.against_scan),
                   runs.same_ids ? "true" : "false", q + 1 < pattern_count ? "," : "");
     }
     std::printf("     ]}%s\n", l + 1 < lists.size() ? "," : "");

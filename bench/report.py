@@ -39,22 +39,29 @@ def mib(kib):
 
 
 def scan_target(q, words):
-    """(target text, met) of a pattern against the scan."""
-    pattern, scan, lexfind = q["pattern"], q["scan_s"], q["lexfind_s"]
+    """(target text, met) of a pattern against the scan, by the ratio of runs side by side."""
+    pattern, ratio = q["pattern"], q["against_scan"]
     if pattern == "*":
-        return f"≤ {EVERY_SLOWDOWN}x the scan's time", lexfind <= EVERY_SLOWDOWN * scan
+        return f"≤ {EVERY_SLOWDOWN}x the scan's time", ratio <= EVERY_SLOWDOWN
     if pattern == "inter*":
-        return f"≥ {PREFIX_SPEEDUP}x faster", scan >= PREFIX_SPEEDUP * lexfind
+        return f"≥ {PREFIX_SPEEDUP}x faster", ratio * PREFIX_SPEEDUP <= 1
     if "*" not in pattern and q["results"] < EXACT_SHARE * words:
-        return f"≥ {EXACT_SPEEDUP}x faster", scan >= EXACT_SPEEDUP * lexfind
-    return "≤ the scan's time", lexfind <= scan
+        return f"≥ {EXACT_SPEEDUP}x faster", ratio * EXACT_SPEEDUP <= 1
+    return "≤ the scan's time", ratio <= 1
+
+
+def against_ratio(ratio):
+    """A time ratio as the reader wants it: "12.3x faster" or "1.40x the time"."""
+    if ratio <= 0:
+        return "–"
+    return f"{1 / ratio:.1f}x faster" if ratio < 1 else f"{ratio:.2f}x the time"
 
 
 def against(a, b):
-    """a's time against b's, as the reader wants it: "12.3x faster" or "1.40x the time"."""
+    """a's time against b's."""
     if a <= 0 or b <= 0:
         return "–"
-    return f"{b / a:.1f}x faster" if a < b else f"{a / b:.2f}x the time"
+    return against_ratio(a / b)
 
 
 def main():
@@ -270,7 +277,11 @@ def main():
                "(grep's time is the whole process). The repetitions alternate, so each starts "
                "with caches that the others have just filled: the figures are for cold caches, "
                "as in a host that does other work between two queries. Each library's turn comes "
-               "right after a scan, the two taking turns to go first; a pattern that takes under "
+               "right after a scan, the two taking turns to go first; the times are medians, and "
+               "the comparisons medians of each repetition's ratio (lexfind against the "
+               "baseline's run of the same repetition, and against the scan right before it), "
+               "since runs side by side share the machine's speed of the moment, which wanders by "
+               "up to 2x over minutes; a pattern that takes under "
                "50 µs runs five times as many repetitions; and the repetitions are shared among "
                "three loads of both libraries, since where each one's index lies in memory moves "
                "a pattern of a few microseconds by a fifth either way. `walk`: the search alone, "
@@ -294,13 +305,13 @@ def main():
         out.append("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|---|---|")
         for q in l["queries"]:
             target, ok = scan_target(q, l["words"])
-            not_slower = q["lexfind_s"] <= BASELINE_SLOWDOWN * q["baseline_s"]
+            not_slower = q["against_baseline"] <= BASELINE_SLOWDOWN
             out.append(
                 f"| `{q['pattern']}` | {q['results']:,} | {fmt_time(q['lexfind_s'])} | "
                 f"{fmt_time(q['walk_s'])} | {fmt_time(q['baseline_s'])} | "
-                f"{against(q['lexfind_s'], q['baseline_s'])} {'✓' if not_slower else '✗'} | "
+                f"{against_ratio(q['against_baseline'])} {'✓' if not_slower else '✗'} | "
                 f"{fmt_time(q['literal_walk_s'])} | {fmt_time(q['scan_s'])} | "
-                f"{fmt_time(q['grep_s'])} | {against(q['lexfind_s'], q['scan_s'])} | {target} | "
+                f"{fmt_time(q['grep_s'])} | {against_ratio(q['against_scan'])} | {target} | "
                 f"{'✓' if ok else '✗'} | "
                 f"{'yes' if q['same_words'] and q['same_walk'] else 'NO'} |")
     out.append("")
