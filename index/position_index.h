@@ -63,7 +63,7 @@ struct LetterRows {
 // The rows of one key length.
 struct LengthRows {
   std::uint32_t length;          // letters in the whole-word key
-  std::uint32_t first_row;       // into SuffixTrie::word_entries
+  std::uint32_t first_row;       // into WordText::row_words
   std::uint32_t row_count;
   std::uint32_t first_position;  // into PositionIndex::positions, or NO_BITSETS
   std::uint32_t first_slot;      // into PositionIndex::letters: this length's first record

@@ -68,7 +68,9 @@ struct SuffixTrie {
   // Level order, followed by one end node that closes the last run: the children, word entries
   // and entries of node n run up to where those of node n + 1 begin. Empty until a load succeeds.
   std::vector<TrieNode> nodes;
-  std::vector<WordId> word_entries;  // the whole-word entries of each node, in word order
+  // The whole-word entries of each node, in word order: the rows of the words' key lengths. An
+  // index moves them into its words (WordText::row_words), which result lists share.
+  std::vector<WordId> word_entries;
   std::vector<WordId> entries;       // all entries of each node, in word order
 
   bool empty() const { return nodes.empty(); }

@@ -53,7 +53,7 @@ ReadStatus load_word_bytes(WordIndex& index, const char* bytes, std::size_t size
 WordIndex index_words(WordText words, LoadAllowance& allowance) {
   WordIndex index;
   index.trie = build_trie(words, allowance);
-  lay_out_rows(words, index.trie.word_entries, allowance);
+  lay_out_rows(words, std::move(index.trie.word_entries), allowance);
   index.words = std::make_shared<const WordText>(std::move(words));
   index.positions = build_position_index(*index.words, index.trie, allowance);
   return index;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "index/prefetch.h"
 
@@ -48,9 +49,9 @@ bool more_letters_than(std::string_view word, std::size_t most) {
 
 }  // namespace
 
-void lay_out_rows(WordText& words, const std::vector<WordId>& all_rows, LoadAllowance& allowance) {
-  reserve_filled(words.row_words, all_rows.size(), allowance);
-  words.row_words.assign(all_rows.begin(), all_rows.end());
+void lay_out_rows(WordText& words, std::vector<WordId> rows_of_words, LoadAllowance& allowance) {
+  words.row_words = std::move(rows_of_words);
+  const std::vector<WordId>& all_rows = words.row_words;
   // Keys grow along the rows: the rows laid out are those before the first longer key.
   std::size_t laid_out = 0;
   std::uint64_t size = 0;

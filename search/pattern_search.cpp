@@ -180,7 +180,8 @@ std::vector<WordId> word_positions(const WordIndex& index, const Listing& listin
                                    std::vector<WordId> positions) {
   positions.clear();
   positions.reserve(listing.size());
-  const WordId* const row_words = index.trie.word_entries.data();
+  if (listing.size() == 0) return positions;  // nothing loaded, perhaps
+  const WordId* const row_words = index.words->row_words.data();
   for (std::size_t k = 0; k < listing.size(); ++k) {
     positions.push_back(listing.rows ? row_words[listing.item(k)] : listing.item(k));
   }

@@ -52,7 +52,7 @@ ParsedPattern parse_pattern(const std::string& pattern);
 enum class Engine { TRIE_WALK, POSITION_MATCH };
 
 // What a search lists, in result order, before the words are looked up: rows, the places of the
-// trie's whole-word entries (SuffixTrie::word_entries), whose words WordText also holds in row
+// trie's whole-word entries (WordText::row_words), whose words WordText also holds in row
 // order, wherever only whole-word keys count; word positions (WordIds) where a leading "*" lets
 // a match begin inside a word.
 using ListedItems = std::vector<std::uint32_t, UnfilledAllocator<std::uint32_t>>;

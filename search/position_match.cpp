@@ -350,7 +350,7 @@ Listing match_listing(const WordIndex& index, const ParsedPattern& pattern, List
     match_length(index, *rows, pattern.core, letters.known(), letters.count(), listed);
   }
   if (begins_alike_at_every_length(pattern)) {
-    const WordId* const row_words = index.trie.word_entries.data();
+    const WordId* const row_words = index.words->row_words.data();
     for (std::uint32_t& item : listed) item = row_words[item];
     listing.rows = false;
   }

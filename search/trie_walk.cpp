@@ -117,10 +117,11 @@ void step_letter(const SuffixTrie& trie, const Frontier& frontier, int x, EdgeMa
 // repeat the last one taken, and is then left out. The depths below take turns in `frontier` and
 // `next`, the caller's, so that a search that collects twice keeps one pair on its stack.
 template <class Take>
-void collect(const SuffixTrie& trie, const Frontier& start, EdgeMark min_mark, bool trailing_star,
+void collect(const WordIndex& index, const Frontier& start, EdgeMark min_mark, bool trailing_star,
              Frontier& frontier, Frontier& next, Take take) {
+  const SuffixTrie& trie = index.trie;
   const bool whole_words = min_mark == MARK_WORD;
-  const WordId* const pool = whole_words ? trie.word_entries.data() : trie.entries.data();
+  const WordId* const pool = whole_words ? index.words->row_words.data() : trie.entries.data();
   bool any = false;
   WordId last = 0;
   const Frontier* depth = &start;  // the depth being collected
@@ -195,7 +196,7 @@ Listing walk_listing(const WordIndex& index, const ParsedPattern& pattern, Liste
   const WordId* run_begin = nullptr;
   const WordId* run_end = nullptr;
   bool one_run = true;
-  collect(trie, frontier, min_mark, pattern.trailing_star, below, three,
+  collect(index, frontier, min_mark, pattern.trailing_star, below, three,
           [&](const WordId* begin, const WordId* end) {
     if (run_end == nullptr) {
       run_begin = begin;
@@ -208,15 +209,15 @@ Listing walk_listing(const WordIndex& index, const ParsedPattern& pattern, Liste
   const bool rows = min_mark == MARK_WORD && !begins_alike_at_every_length(pattern);
   if (rows && one_run && count != 0) {
     listing.run = true;
-    listing.first_row = static_cast<std::uint32_t>(run_begin - trie.word_entries.data());
+    listing.first_row = static_cast<std::uint32_t>(run_begin - index.words->row_words.data());
     listing.run_rows = static_cast<std::uint32_t>(count);
     return listing;
   }
   collected.reserve(count);
   if (rows) {
     // Slices of the whole-word entries: their rows, which count up through each slice.
-    const WordId* const rows = trie.word_entries.data();
-    collect(trie, frontier, min_mark, pattern.trailing_star, below, three,
+    const WordId* const rows = index.words->row_words.data();
+    collect(index, frontier, min_mark, pattern.trailing_star, below, three,
             [&collected, rows](const WordId* begin, const WordId* end) {
       const std::size_t at = collected.size();
       collected.resize(at + static_cast<std::size_t>(end - begin));
@@ -226,7 +227,7 @@ Listing walk_listing(const WordIndex& index, const ParsedPattern& pattern, Liste
     });
   } else {
     listing.rows = false;  // the words of the entry slices, whole-word or all
-    collect(trie, frontier, min_mark, pattern.trailing_star, below, three,
+    collect(index, frontier, min_mark, pattern.trailing_star, below, three,
             [&collected](const WordId* begin, const WordId* end) {
       collected.insert(collected.end(), begin, end);
     });
@@ -249,7 +250,7 @@ std::size_t count_walk(const WordIndex& index, const ParsedPattern& pattern) {
   const Frontier* const walked = walk_core(trie, pattern, one, two, min_mark);
   if (walked == nullptr) return 0;
   std::size_t count = 0;
-  collect(trie, *walked, min_mark, pattern.trailing_star, walked == &one ? two : one, three,
+  collect(index, *walked, min_mark, pattern.trailing_star, walked == &one ? two : one, three,
           [&count](const WordId* begin, const WordId* end) { count += static_cast<std::size_t>(end - begin); });
   return count;
 }

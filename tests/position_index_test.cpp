@@ -38,7 +38,7 @@ TEST(PositionIndex, RowsAreTheWholeWordsOfEachLengthInResultOrder) {
     EXPECT_FALSE(length.has_bitsets());
     std::vector<std::string> words;
     for (std::uint32_t r = 0; r < length.row_count; ++r) {
-      words.emplace_back(index.words->view(index.trie.word_entries[length.first_row + r]));
+      words.emplace_back(index.words->view(index.words->row_words[length.first_row + r]));
       EXPECT_EQ(key_of(words.back()).size(), length.length);
     }
     rows.push_back(words);
@@ -53,7 +53,7 @@ TEST(PositionIndex, RowsAreTheWholeWordsOfEachLengthInResultOrder) {
 std::vector<bool> holding(const WordIndex& index, const LengthRows& length, std::uint32_t p, int x) {
   std::vector<bool> rows;
   for (std::uint32_t r = 0; r < length.row_count; ++r) {
-    rows.push_back(key_of(std::string(index.words->view(index.trie.word_entries[length.first_row + r])))[p] ==
+    rows.push_back(key_of(std::string(index.words->view(index.words->row_words[length.first_row + r])))[p] ==
                    'a' + x);
   }
   return rows;

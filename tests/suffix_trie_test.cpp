@@ -91,14 +91,14 @@ const TrieCase TRIE_CASES[] = {
 TEST(BuildTrie, Drawings) {
   for (const TrieCase& c : TRIE_CASES) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(draw(lexfind_test::index_of(c.words).trie), c.drawing);
+    EXPECT_EQ(draw(lexfind_test::trie_of(c.words)), c.drawing);
   }
 }
 
 // A node's children, and a run's, are contiguous; a leaf says where its children would begin,
 // and the end node closes the last depth.
 TEST(BuildTrie, LeavesAndTheEndNodeCloseTheRuns) {
-  const SuffixTrie trie = lexfind_test::index_of({"ab", "b"}).trie;  // -, a, b, ab
+  const SuffixTrie trie = lexfind_test::trie_of({"ab", "b"});  // -, a, b, ab
   ASSERT_EQ(trie.nodes.size(), 5u);
   const NodeIndex first_children[] = {1, 3, 4, 4, 4};
   for (NodeIndex n = 0; n < 5; ++n) EXPECT_EQ(trie.nodes[n].first_child, first_children[n]) << n;

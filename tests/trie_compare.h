@@ -32,6 +32,12 @@ inline lexfind::WordIndex index_of(const std::vector<std::string>& words) {
   return lexfind::index_words(word_text_of(words), unlimited);
 }
 
+// The trie alone, with its whole-word entries (an index moves them into its words).
+inline lexfind::SuffixTrie trie_of(const std::vector<std::string>& words) {
+  lexfind::LoadAllowance unlimited(~std::uint64_t{0});
+  return lexfind::build_trie(word_text_of(words), unlimited);
+}
+
 inline std::size_t node_count(const lexfind::SuffixTrie& trie) {
   return trie.nodes.empty() ? 0 : trie.nodes.size() - 1;  // less the end node
 }

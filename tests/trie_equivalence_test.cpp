@@ -106,7 +106,7 @@ std::vector<ListCase> cases() {
 TEST(TrieEquivalence, SameTrieAsTheLiteralBuild) {
   for (const ListCase& c : cases()) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(lexfind_test::trie_difference(lexfind_test::index_of(c.words).trie,
+    EXPECT_EQ(lexfind_test::trie_difference(lexfind_test::trie_of(c.words),
                                             lexfind_literal::build_trie(c.words)),
               "");
   }
@@ -116,7 +116,7 @@ TEST(TrieEquivalence, SameTrieAsTheLiteralBuild) {
 TEST(TrieEquivalence, ComparisonSeesEachKindOfDifference) {
   const std::vector<std::string> words = {"bat", "bar", "at"};
   const auto literal = lexfind_literal::build_trie(words);
-  const lexfind::SuffixTrie good = lexfind_test::index_of(words).trie;
+  const lexfind::SuffixTrie good = lexfind_test::trie_of(words);
   ASSERT_EQ(lexfind_test::trie_difference(good, literal), "");
 
   lexfind::SuffixTrie mark = good;

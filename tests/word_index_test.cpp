@@ -101,8 +101,9 @@ TEST(LoadWordList, LaysRowsOut) {
     const WordIndex index = lexfind_test::index_of(words);
     const lexfind::WordText& text = *index.words;
     EXPECT_EQ(words_of(index), words);
-    const std::vector<lexfind::WordId>& rows = index.trie.word_entries;
-    ASSERT_EQ(text.row_words, rows);
+    // The rows are the whole-word entries of the words' trie.
+    const std::vector<lexfind::WordId>& rows = text.row_words;
+    ASSERT_EQ(rows, lexfind_test::trie_of(words).word_entries);
     const auto letters = [](const std::string& word) {
       return std::count_if(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
     };
