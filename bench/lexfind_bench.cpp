@@ -545,7 +545,7 @@ int main(int argc, char** argv) {
     lexfind::load_word_list(fast, file.c_str());
     lexfind_literal::Index literal;
     lexfind_literal::load_word_list(literal, file.c_str());
-    const std::string difference = lexfind_test::trie_difference(fast.trie, literal.nodes);
+    const std::string difference = lexfind_test::trie_difference(fast.trie, fast.words->row_words, literal.nodes);
     const std::size_t node_count = literal.nodes.size();
     std::fprintf(stderr, "   trie: %s\n", difference.empty() ? "identical" : difference.c_str());
 

@@ -30,7 +30,7 @@ std::string draw(const SuffixTrie& trie) {
       paths[lexfind_test::child(trie, n, x)] = paths[n] + letter;
       line += " " + std::string(1, letter) + " " + mark_letter(mark);
     }
-    const auto entries = lexfind_test::entries_of(trie, n);
+    const auto entries = lexfind_test::entries_of(trie, trie.word_entries, n);
     if (!entries.empty()) {
       line += " |";
       for (const auto& entry : entries) line += " " + mark_letter(entry.first) + std::to_string(entry.second);

@@ -55,14 +55,16 @@ inline lexfind::NodeIndex child(const lexfind::SuffixTrie& trie, lexfind::NodeIn
 }
 
 // The entries of a node with their marks, in word order: an entry is a whole-word entry when the
-// word stands among the node's whole-word entries too.
+// word stands among the node's whole-word entries too (`word_entries`: the trie's own, or an
+// index's rows, where its trie's went).
 inline std::vector<std::pair<lexfind::EdgeMark, lexfind::WordId>> entries_of(
-    const lexfind::SuffixTrie& trie, lexfind::NodeIndex node) {
+    const lexfind::SuffixTrie& trie, const std::vector<lexfind::WordId>& word_entries,
+    lexfind::NodeIndex node) {
   const lexfind::TrieNode& first = trie.nodes[node];
   const lexfind::TrieNode& end = trie.nodes[node + 1];
   std::vector<std::pair<lexfind::EdgeMark, lexfind::WordId>> list;
-  lexfind::WordId const* whole = trie.word_entries.data() + first.first_word_entry;
-  lexfind::WordId const* const whole_end = trie.word_entries.data() + end.first_word_entry;
+  lexfind::WordId const* whole = word_entries.data() + first.first_word_entry;
+  lexfind::WordId const* const whole_end = word_entries.data() + end.first_word_entry;
   for (std::uint32_t e = first.first_entry; e < end.first_entry; ++e) {
     const lexfind::WordId word = trie.entries[e];
     const bool is_whole = whole != whole_end && *whole == word;
@@ -75,8 +77,8 @@ inline std::vector<std::pair<lexfind::EdgeMark, lexfind::WordId>> entries_of(
 
 // "" when both tries have the same nodes, reached by the same letters, each with the same edges
 // and marks and the same entries in the same order; otherwise the path where they first differ.
-// Both are walked together from the root.
-inline std::string trie_difference(const lexfind::SuffixTrie& fast,
+// Both are walked together from the root. `word_entries`: as for entries_of.
+inline std::string trie_difference(const lexfind::SuffixTrie& fast, const std::vector<lexfind::WordId>& word_entries,
                                    const std::vector<lexfind_literal::Node>& literal) {
   if (node_count(fast) != literal.size()) {
     return "node count " + std::to_string(node_count(fast)) + " against " +
@@ -108,7 +110,7 @@ inline std::string trie_difference(const lexfind::SuffixTrie& fast,
         stack.push_back({child(fast, at.fast, x), b.child[x], at.path + static_cast<char>('a' + x)});
       }
     }
-    const auto entries = entries_of(fast, at.fast);
+    const auto entries = entries_of(fast, word_entries, at.fast);
     if (entries.size() != b.entries.size()) return where + ": entry count";
     for (std::size_t e = 0; e < entries.size(); ++e) {
       if (static_cast<int>(entries[e].first) != static_cast<int>(b.entries[e].mark) ||
@@ -118,6 +120,11 @@ inline std::string trie_difference(const lexfind::SuffixTrie& fast,
     }
   }
   return "";
+}
+
+inline std::string trie_difference(const lexfind::SuffixTrie& fast,
+                                   const std::vector<lexfind_literal::Node>& literal) {
+  return trie_difference(fast, fast.word_entries, literal);
 }
 
 }  // namespace lexfind_test
