@@ -603,8 +603,8 @@ int main(int argc, char** argv) {
     }
     // Where each library's index lies in memory, and so which of its lines the caches keep apart
     // from the other's, changes with every load, and moves a pattern of a few microseconds by a
-    // fifth either way: the repetitions are shared among three loads of both libraries.
-    constexpr int LOADS = 3;
+    // fifth either way: the repetitions are shared among nine loads of both libraries.
+    constexpr int LOADS = 9;
     for (int load = 0; load < LOADS; ++load) {
       if (load > 0) {
         const bool baseline_first = load % 2 == 1;

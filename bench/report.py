@@ -283,7 +283,7 @@ def main():
                "since runs side by side share the machine's speed of the moment, which wanders by "
                "up to 2x over minutes; a pattern that takes under "
                "50 µs runs five times as many repetitions; and the repetitions are shared among "
-               "three loads of both libraries, since where each one's index lies in memory moves "
+               "nine loads of both libraries, since where each one's index lies in memory moves "
                "a pattern of a few microseconds by a fifth either way. `walk`: the search alone, "
                "up to word indices (`search_pattern`, linked in); `first version's walk`: the "
                "walk as first written, on the literal build's trie. `same`: lexfind lists the "
