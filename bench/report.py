@@ -2,6 +2,7 @@
 """Turns the JSON of bench/lexfind_bench into docs/benchmarks.md and docs/benchmarks.png.
 
     report.py BENCH_JSON DOCS_DIR --baseline COMMIT --x86-insane TEXT --command ... --commit ...
+        [--cold-work DIR --cold-list NAME --cold-reps N]
 """
 import argparse
 import json
@@ -50,6 +51,25 @@ def scan_target(q, words):
     return "≤ the scan's time", ratio <= 1
 
 
+def cold_work(directory):
+    """{pattern: (instructions, lines)} a query, from the dumps cold_work made under callgrind in
+    `directory`, one a pattern: the summary's events Ir Dr Dw I1mr D1mr D1mw ..., over REPS
+    queries (the first-level misses, read and written, are the lines a cold query fetches)."""
+    counts = {}
+    dumps = [name for name in os.listdir(directory) if name.startswith("cg.out.")]
+    for name in sorted(dumps, key=lambda name: int(name.rsplit(".", 1)[1])):
+        pattern, summary = None, None
+        with open(os.path.join(directory, name)) as f:
+            for line in f:
+                if line.startswith("desc: Trigger: Client Request: "):
+                    pattern = line.split(": ", 3)[3].rstrip("\n")
+                elif line.startswith("summary: "):
+                    summary = [int(v) for v in line.split()[1:]]
+        if pattern is not None and summary is not None:
+            counts[pattern] = (summary[0], summary[3] + summary[4] + summary[5])
+    return counts
+
+
 def against_ratio(ratio):
     """A time ratio as the reader wants it: "12.3x faster" or "1.40x the time"."""
     if ratio <= 0:
@@ -76,6 +96,9 @@ def main():
     parser.add_argument("--machine", default="unknown")
     parser.add_argument("--thp", default="unknown")
     parser.add_argument("--grep", default="grep")
+    parser.add_argument("--cold-work", help="directory of cold_work's dumps: lexfind/, baseline/")
+    parser.add_argument("--cold-list", default="wamerican-huge")
+    parser.add_argument("--cold-reps", type=int, default=4)
     args = parser.parse_args()
 
     with open(args.bench_json) as f:
@@ -314,6 +337,32 @@ def main():
                 f"{fmt_time(q['grep_s'])} | {against_ratio(q['against_scan'])} | {target} | "
                 f"{'✓' if ok else '✗'} | "
                 f"{'yes' if q['same_words'] and q['same_walk'] else 'NO'} |")
+    if args.cold_work:
+        fast = cold_work(os.path.join(args.cold_work, "lexfind"))
+        base = cold_work(os.path.join(args.cold_work, "baseline"))
+        reps = args.cold_reps
+        out.append("")
+        out.append(f"### Cold work, counted ({args.cold_list})")
+        out.append("")
+        out.append("The same patterns, counted rather than timed, so that the figures are the same "
+                   "in every run: `bench/cold_work` under valgrind's cache simulation (callgrind; "
+                   "32 KiB first-level caches), each query run after 64 MiB of other memory has "
+                   "been written, with `lx_find` and every result read through `lx_get_result` and "
+                   "`strlen` counted. Instructions, and lines of data read or written that were not "
+                   "in the first-level cache (every one of them comes from memory in such a query; "
+                   "the code, a few kilobytes, stays in its cache), per query: "
+                   f"means of {reps} queries, the same each time.")
+        out.append("")
+        out.append("| Pattern | lexfind instructions | baseline instructions | ratio | lexfind lines "
+                   f"| baseline lines | ratio | both at most {BASELINE_SLOWDOWN}x the baseline's |")
+        out.append("|---|---:|---:|---:|---:|---:|---:|---|")
+        for pattern in fast:
+            if pattern not in base:
+                continue
+            (fi, fl), (bi, bl) = fast[pattern], base[pattern]
+            ok = fi <= BASELINE_SLOWDOWN * bi and fl <= BASELINE_SLOWDOWN * bl
+            out.append(f"| `{pattern}` | {fi / reps:,.0f} | {bi / reps:,.0f} | {fi / bi:.2f} | "
+                       f"{fl / reps:,.1f} | {bl / reps:,.1f} | {fl / bl:.2f} | {'✓' if ok else '✗'} |")
     out.append("")
     out.append("![Load and query times](benchmarks.png)")
     out.append("")

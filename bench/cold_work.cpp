@@ -1,0 +1,85 @@
+// cold_work: what a query costs cold, counted rather than timed, for scripts/bench to run under
+// valgrind's cache simulation (callgrind), where the count is the same from one run to the next.
+//
+//   valgrind --tool=callgrind --cache-sim=yes --collect-atstart=no ... cold_work LIBRARY WORDLIST
+//     REPS [PATTERN...]
+//
+// The patterns are the bench's (bench/bench_patterns.h) when none is named. Loads the list through
+// LIBRARY's lx_load and runs each pattern once; then, for each pattern,
+// REPS times: writes to 64 MiB
+// of its own memory, which leaves nothing of the library's in the simulated caches, and runs
+// lx_find and reads every result through lx_get_result and strlen, as the bench's timings do,
+// with only that counted; then dumps the counts, named by the pattern. What the counts say: the
+// instructions, and the lines of code and data read or written that were not in the 32 KiB first
+// level caches, all of them fetched from memory in a cold query.
+#include <dlfcn.h>
+#include <valgrind/callgrind.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "bench/bench_patterns.h"
+
+namespace {
+
+struct Library {
+  double (*load)(const char*);
+  double (*find)(const char*);
+  double (*count)();
+  const char* (*get)(double);
+};
+
+volatile std::size_t g_sink = 0;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: cold_work LIBRARY WORDLIST REPS [PATTERN...]\n");
+    return 2;
+  }
+  void* handle = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    std::fprintf(stderr, "cold_work: %s\n", dlerror());
+    return 1;
+  }
+  Library lib{};
+  lib.load = reinterpret_cast<double (*)(const char*)>(dlsym(handle, "lx_load"));
+  lib.find = reinterpret_cast<double (*)(const char*)>(dlsym(handle, "lx_find"));
+  lib.count = reinterpret_cast<double (*)()>(dlsym(handle, "lx_get_result_count"));
+  lib.get = reinterpret_cast<const char* (*)(double)>(dlsym(handle, "lx_get_result"));
+  if (!lib.load || !lib.find || !lib.count || !lib.get || lib.load(argv[2]) != 1.0) {
+    std::fprintf(stderr, "cold_work: cannot load %s through %s\n", argv[2], argv[1]);
+    return 1;
+  }
+  const int reps = std::atoi(argv[3]);
+  std::vector<const char*> patterns(argv + 4, argv + argc);
+  if (patterns.empty()) {
+    patterns.assign(std::begin(lexfind_bench::PATTERNS), std::end(lexfind_bench::PATTERNS));
+  }
+  std::vector<char> other(64u << 20);
+  // Each pattern once, uncounted: the calls bound, and the result list's arrays grown, as in a
+  // host that has searched before.
+  for (const char* pattern : patterns) {
+    lib.find(pattern);
+    if (lib.count() > 0) g_sink = g_sink + std::strlen(lib.get(0.0));
+  }
+  for (const char* pattern : patterns) {
+    for (int r = 0; r < reps; ++r) {
+      for (std::size_t k = 0; k < other.size(); k += 64) ++other[k];
+      CALLGRIND_TOGGLE_COLLECT;
+      lib.find(pattern);
+      const std::size_t count = static_cast<std::size_t>(lib.count());
+      std::size_t bytes = 0;
+      for (std::size_t i = 0; i < count; ++i) bytes += std::strlen(lib.get(static_cast<double>(i)));
+      CALLGRIND_TOGGLE_COLLECT;
+      g_sink = g_sink + bytes;
+    }
+    CALLGRIND_DUMP_STATS_AT(pattern);
+  }
+  return 0;
+}
