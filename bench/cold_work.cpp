@@ -1,5 +1,5 @@
 // cold_work: what a query costs cold, counted rather than timed, for scripts/bench to run under
-// valgrind's cache simulation (callgrind), where the count is the same from one run to the next.
+// valgrind's cache simulation (callgrind), where the count does not move with the machine's speed.
 //
 //   valgrind --tool=callgrind --cache-sim=yes --collect-atstart=no ... cold_work LIBRARY WORDLIST
 //     REPS [PATTERN...]

@@ -344,14 +344,15 @@ def main():
         out.append("")
         out.append(f"### Cold work, counted ({args.cold_list})")
         out.append("")
-        out.append("The same patterns, counted rather than timed, so that the figures are the same "
-                   "in every run: `bench/cold_work` under valgrind's cache simulation (callgrind; "
+        out.append("The same patterns, counted rather than timed, so that the figures do not move "
+                   "with the machine's speed: `bench/cold_work` under valgrind's cache simulation (callgrind; "
                    "32 KiB first-level caches), each query run after 64 MiB of other memory has "
                    "been written, with `lx_find` and every result read through `lx_get_result` and "
                    "`strlen` counted. Instructions, and lines of data read or written that were not "
                    "in the first-level cache (every one of them comes from memory in such a query; "
                    "the code, a few kilobytes, stays in its cache), per query: "
-                   f"means of {reps} queries, the same each time.")
+                   f"means of {reps} queries. The instructions are the same in every run; the lines "
+                   "move by a few from run to run, with where the arrays land in memory.")
         out.append("")
         out.append("| Pattern | lexfind instructions | baseline instructions | ratio | lexfind lines "
                    f"| baseline lines | ratio | both at most {BASELINE_SLOWDOWN}x the baseline's |")
