@@ -12,7 +12,6 @@
 // with only that counted; then dumps the counts, named by the pattern. What the counts say: the
 // instructions, and the lines of code and data read or written that were not in the 32 KiB first
 // level caches, all of them fetched from memory in a cold query.
-#include <dlfcn.h>
 #include <valgrind/callgrind.h>
 
 #include <cstdio>
@@ -23,15 +22,9 @@
 #include <vector>
 
 #include "bench/bench_patterns.h"
+#include "bench/four_exports.h"
 
 namespace {
-
-struct Library {
-  double (*load)(const char*);
-  double (*find)(const char*);
-  double (*count)();
-  const char* (*get)(double);
-};
 
 volatile std::size_t g_sink = 0;
 
@@ -42,17 +35,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: cold_work LIBRARY WORDLIST REPS [PATTERN...]\n");
     return 2;
   }
-  void* handle = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    std::fprintf(stderr, "cold_work: %s\n", dlerror());
-    return 1;
-  }
-  Library lib{};
-  lib.load = reinterpret_cast<double (*)(const char*)>(dlsym(handle, "lx_load"));
-  lib.find = reinterpret_cast<double (*)(const char*)>(dlsym(handle, "lx_find"));
-  lib.count = reinterpret_cast<double (*)()>(dlsym(handle, "lx_get_result_count"));
-  lib.get = reinterpret_cast<const char* (*)(double)>(dlsym(handle, "lx_get_result"));
-  if (!lib.load || !lib.find || !lib.count || !lib.get || lib.load(argv[2]) != 1.0) {
+  const lexfind_bench::Library lib = lexfind_bench::open_library("cold_work", argv[1]);
+  if (lib.load(argv[2]) != 1.0) {
     std::fprintf(stderr, "cold_work: cannot load %s through %s\n", argv[2], argv[1]);
     return 1;
   }
@@ -66,16 +50,16 @@ int main(int argc, char** argv) {
   // host that has searched before.
   for (const char* pattern : patterns) {
     lib.find(pattern);
-    if (lib.count() > 0) g_sink = g_sink + std::strlen(lib.get(0.0));
+    if (lib.get_result_count() > 0) g_sink = g_sink + std::strlen(lib.get_result(0.0));
   }
   for (const char* pattern : patterns) {
     for (int r = 0; r < reps; ++r) {
       for (std::size_t k = 0; k < other.size(); k += 64) ++other[k];
       CALLGRIND_TOGGLE_COLLECT;
       lib.find(pattern);
-      const std::size_t count = static_cast<std::size_t>(lib.count());
+      const std::size_t count = static_cast<std::size_t>(lib.get_result_count());
       std::size_t bytes = 0;
-      for (std::size_t i = 0; i < count; ++i) bytes += std::strlen(lib.get(static_cast<double>(i)));
+      for (std::size_t i = 0; i < count; ++i) bytes += std::strlen(lib.get_result(static_cast<double>(i)));
       CALLGRIND_TOGGLE_COLLECT;
       g_sink = g_sink + bytes;
     }

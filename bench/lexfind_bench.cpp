@@ -19,7 +19,6 @@
 //          word positions checked against the trie walk's for every pattern; and single crossword
 //          patterns the same way, warm.
 // The child mode `--peak lexfind|literal LIBRARY WORDLIST` prints one process's VmHWM.
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -37,6 +36,7 @@
 #include <vector>
 
 #include "bench/bench_patterns.h"
+#include "bench/four_exports.h"
 #include "bench/crossword.h"
 #include "index/word_index.h"
 #include "search/pattern_search.h"
@@ -48,6 +48,8 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using lexfind_bench::Library;
+using lexfind_bench::open_library;
 
 double seconds_since(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
@@ -57,27 +59,6 @@ double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const std::size_t n = values.size();
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-struct Library {
-  double (*load)(const char*) = nullptr;
-  double (*find)(const char*) = nullptr;
-  double (*get_result_count)() = nullptr;
-  const char* (*get_result)(double) = nullptr;
-};
-
-Library open_library(const std::string& path) {
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    std::fprintf(stderr, "lexfind_bench: %s\n", dlerror());
-    std::exit(2);
-  }
-  Library lib;
-  lib.load = reinterpret_cast<double (*)(const char*)>(dlsym(handle, "lx_load"));
-  lib.find = reinterpret_cast<double (*)(const char*)>(dlsym(handle, "lx_find"));
-  lib.get_result_count = reinterpret_cast<double (*)()>(dlsym(handle, "lx_get_result_count"));
-  lib.get_result = reinterpret_cast<const char* (*)(double)>(dlsym(handle, "lx_get_result"));
-  return lib;
 }
 
 long status_kib(const char* file, const char* field) {
@@ -221,7 +202,7 @@ std::string json_escape(const std::string& text) {
 
 int peak_mode(const std::string& which, const std::string& library, const std::string& file) {
   if (which == "lexfind") {
-    Library lib = open_library(library);
+    Library lib = open_library("lexfind_bench", library);
     const long before = vm_hwm_kib();
     const Clock::time_point start = Clock::now();
     if (lib.load(file.c_str()) != 1.0) return 1;
@@ -481,8 +462,8 @@ int main(int argc, char** argv) {
   if (self_length <= 0) return 2;
   self[self_length] = '\0';
   if (library.empty() || baseline_library.empty()) return 2;
-  Library lib = open_library(library);
-  Library baseline = open_library(baseline_library);
+  Library lib = open_library("lexfind_bench", library);
+  Library baseline = open_library("lexfind_bench", baseline_library);
 
   std::printf("{\n  \"node_bytes\": %zu, \"literal_node_bytes\": %zu,\n  \"lists\": [\n",
               sizeof(lexfind::TrieNode), sizeof(lexfind_literal::Node));
