@@ -49,20 +49,20 @@ bool more_letters_than(std::string_view word, std::size_t most) {
 
 }  // namespace
 
-void lay_out_rows(WordText& words, std::vector<WordId> rows_of_words, LoadAllowance& allowance) {
-  words.row_words = std::move(rows_of_words);
-  const std::vector<WordId>& all_rows = words.row_words;
+void lay_out_rows(WordText& words, std::vector<WordId> rows, LoadAllowance& allowance) {
+  words.row_words = std::move(rows);
+  const std::size_t row_count = words.row_words.size();
+  const WordId* const row_words = words.row_words.data();
   // Keys grow along the rows: the rows laid out are those before the first longer key.
   std::size_t laid_out = 0;
   std::uint64_t size = 0;
   // (A word of no more bytes than that holds no more letters: its text is read only when longer.)
-  for (; laid_out < all_rows.size(); ++laid_out) {
-    const WordId word = all_rows[laid_out];
+  for (; laid_out < row_count; ++laid_out) {
+    const WordId word = row_words[laid_out];
     const std::size_t length = words.length(word);
     if (length > MOST_LAID_OUT_LETTERS && more_letters_than(words.view(word), MOST_LAID_OUT_LETTERS)) break;
     size += length + 1;
   }
-  const WordId* const rows = all_rows.data();
   allowance.charge(size + 1);
   words.row_bytes.reset(new char[size + 1]);
   advise_huge_pages(words.row_bytes.get(), size + 1);
@@ -73,9 +73,9 @@ void lay_out_rows(WordText& words, std::vector<WordId> rows_of_words, LoadAllowa
   words.row_starts.push_back(0);
   constexpr std::size_t AHEAD = 8;  // rows name their words all over the file: asked for early
   for (std::size_t r = 0; r < laid_out; ++r) {
-    if (r + AHEAD < laid_out) prefetch(words.c_str(rows[r + AHEAD]));
-    const std::size_t length = words.length(rows[r]) + 1;  // with its NUL
-    std::memcpy(out + at, words.c_str(rows[r]), length);
+    if (r + AHEAD < laid_out) prefetch(words.c_str(row_words[r + AHEAD]));
+    const std::size_t length = words.length(row_words[r]) + 1;  // with its NUL
+    std::memcpy(out + at, words.c_str(row_words[r]), length);
     at += static_cast<std::uint32_t>(length);
     words.row_starts.push_back(at);
   }
