@@ -74,17 +74,7 @@ void ResultList::refill(const WordIndex& index, const std::string& pattern, bool
       if (!listed.run) picks = listed.items.data();
     } else {
       // Rows of words longer than those laid out stand for their words' positions.
-      if (listed.rows) {
-        const WordId* const row_words = words->row_words.data();
-        if (listed.run) {
-          listed.items.resize(listed.run_rows);
-          for (std::uint32_t k = 0; k < listed.run_rows; ++k) listed.items[k] = row_words[listed.first_row + k];
-          listed.run = false;
-        } else {
-          for (std::uint32_t& item : listed.items) item = row_words[item];
-        }
-        listed.rows = false;
-      }
+      rows_to_positions(listed, words->row_words.data());
       starts_in_place(listed, *words);
       text = words->bytes.get();
       starts = listed.items.data();

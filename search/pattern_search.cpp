@@ -176,6 +176,15 @@ Engine choose_engine(const WordIndex& index, const ParsedPattern& pattern) {
   return walk > known && positions < walk ? Engine::POSITION_MATCH : Engine::TRIE_WALK;
 }
 
+void rows_to_positions(Listing& listing, const WordId* row_words) {
+  if (!listing.rows) return;
+  // A run's items are empty: item(k) names the rows by counting, until the run is left.
+  listing.items.resize(listing.size());
+  for (std::size_t k = 0; k < listing.items.size(); ++k) listing.items[k] = row_words[listing.item(k)];
+  listing.run = false;
+  listing.rows = false;
+}
+
 std::vector<WordId> word_positions(const WordIndex& index, const Listing& listing,
                                    std::vector<WordId> positions) {
   positions.clear();

@@ -78,6 +78,11 @@ inline bool begins_alike_at_every_length(const ParsedPattern& pattern) {
   return pattern.trailing_star && !pattern.leading_star && !pattern.core.empty() && pattern.core[0] != '%';
 }
 
+// Makes a listing of rows a listing of their words' positions, in place, a run written out as
+// items; `row_words` is the index's WordText::row_words. A listing of word positions is left as
+// it is. May raise std::bad_alloc (a run), leaving the listing as it was.
+void rows_to_positions(Listing& listing, const WordId* row_words);
+
 // The word positions of `listing`, in its order, in `positions` (its contents are dropped).
 std::vector<WordId> word_positions(const WordIndex& index, const Listing& listing,
                                    std::vector<WordId> positions = {});

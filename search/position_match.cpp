@@ -339,7 +339,8 @@ Listing match_listing(const WordIndex& index, const ParsedPattern& pattern, List
   // Reserved once, for the most rows that can agree: fresh memory is dear, and pages reserved
   // but never written cost nothing. One length with bitsets makes room for its rarest letter's
   // rows itself.
-  if (letters.end() - letters.first() > 1 || (letters.first() != letters.end() && !letters.first()->has_bitsets())) {
+  const bool one_indexed_length = letters.end() - letters.first() == 1 && letters.first()->has_bitsets();
+  if (!one_indexed_length) {
     std::size_t most = 0;
     for (auto rows = letters.first(); rows != letters.end(); ++rows) {
       most += most_rows(index.positions, *rows, letters.known(), letters.count());
@@ -349,11 +350,7 @@ Listing match_listing(const WordIndex& index, const ParsedPattern& pattern, List
   for (auto rows = letters.first(); rows != letters.end(); ++rows) {
     match_length(index, *rows, pattern.core, letters.known(), letters.count(), listed);
   }
-  if (begins_alike_at_every_length(pattern)) {
-    const WordId* const row_words = index.words->row_words.data();
-    for (std::uint32_t& item : listed) item = row_words[item];
-    listing.rows = false;
-  }
+  if (begins_alike_at_every_length(pattern)) rows_to_positions(listing, index.words->row_words.data());
   return listing;
 }
 
