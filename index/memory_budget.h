@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -40,6 +41,17 @@ class LoadAllowance {
  private:
   std::uint64_t left_;
 };
+
+// A block of `size` bytes (at least one) that the caller writes whole right away: charged to
+// `allowance` before it is allocated, asked for huge pages and its pages mapped in one call
+// (index/huge_pages.h). The charge stays with the block's owner.
+inline std::unique_ptr<char[]> charged_bytes(std::size_t size, LoadAllowance& allowance) {
+  allowance.charge(size);
+  std::unique_ptr<char[]> bytes(new char[size == 0 ? 1 : size]);
+  advise_huge_pages(bytes.get(), size);
+  fault_in_pages(bytes.get(), size);
+  return bytes;
+}
 
 // Grows `items` to room for `count` elements, charging the new block first and refunding the old
 // one once the elements have moved. The new block is asked for huge pages before it is written.

@@ -16,7 +16,6 @@
 #include <unistd.h>
 #endif
 
-#include "index/huge_pages.h"
 
 namespace lexfind {
 
@@ -149,10 +148,7 @@ ReadStatus read_word_file(const char* path, LoadAllowance& allowance,
   const std::size_t file_size = static_cast<std::size_t>(end);
   // A file too large for memory is refused as running out of memory is, before it is read. Its
   // bytes become the words' own, so the charge stays.
-  allowance.charge(file_size);
-  std::unique_ptr<char[]> buffer(new char[file_size == 0 ? 1 : file_size]);
-  advise_huge_pages(buffer.get(), file_size);
-  fault_in_pages(buffer.get(), file_size);
+  std::unique_ptr<char[]> buffer = charged_bytes(file_size, allowance);
   if (std::fseek(file.get(), 0, SEEK_SET) != 0) return ReadStatus::READ_FAILED;
   errno = 0;
   if (std::fread(buffer.get(), 1, file_size, file.get()) != file_size) return read_failure(file.get());

@@ -5,7 +5,6 @@
 #include <limits>
 #include <utility>
 
-#include "index/huge_pages.h"
 #include "index/memory_budget.h"
 #include "index/word_file.h"
 
@@ -41,10 +40,7 @@ ReadStatus load_word_bytes(WordIndex& index, const char* bytes, std::size_t size
     return ReadStatus::TOO_LARGE;
   }
   LoadAllowance allowance;
-  allowance.charge(size);
-  std::unique_ptr<char[]> copy(new char[size == 0 ? 1 : size]);
-  advise_huge_pages(copy.get(), size);
-  fault_in_pages(copy.get(), size);
+  std::unique_ptr<char[]> copy = charged_bytes(size, allowance);
   if (size != 0) std::memcpy(copy.get(), bytes, size);
   replace_words(index, std::move(copy), size, allowance);
   return ReadStatus::OK;

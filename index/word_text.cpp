@@ -63,10 +63,7 @@ void lay_out_rows(WordText& words, std::vector<WordId> rows, LoadAllowance& allo
     if (length > MOST_LAID_OUT_LETTERS && more_letters_than(words.view(word), MOST_LAID_OUT_LETTERS)) break;
     size += length + 1;
   }
-  allowance.charge(size + 1);
-  words.row_bytes.reset(new char[size + 1]);
-  advise_huge_pages(words.row_bytes.get(), size + 1);
-  fault_in_pages(words.row_bytes.get(), size + 1);
+  words.row_bytes = charged_bytes(static_cast<std::size_t>(size + 1), allowance);
   reserve_filled(words.row_starts, static_cast<std::uint64_t>(laid_out) + 1, allowance);
   char* const out = words.row_bytes.get();
   std::uint32_t at = 0;
