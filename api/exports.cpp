@@ -7,12 +7,12 @@
 
 #include "api/host_fp_state.h"
 #include "api/host_values.h"
-#include "api/lexfind.h"
+#include "lexfind.h"
 #include "api/library_state.h"
 
 using namespace lexfind;
 
-extern "C" LX_API double LX_CALL lx_load(const char* path) {
+extern "C" LEXFIND_EXPORT double LEXFIND_CALL lx_load(const char* path) {
   const HostFlagsKept kept;
   try {
     if (path == nullptr) return HOST_FALSE;
@@ -24,7 +24,7 @@ extern "C" LX_API double LX_CALL lx_load(const char* path) {
   }
 }
 
-extern "C" LX_API double LX_CALL lx_find(const char* pattern) {
+extern "C" LEXFIND_EXPORT double LEXFIND_CALL lx_find(const char* pattern) {
   const HostFlagsKept kept;
   try {
     const std::string pattern_copy = pattern == nullptr ? std::string() : copy_host_string(pattern);
@@ -38,11 +38,11 @@ extern "C" LX_API double LX_CALL lx_find(const char* pattern) {
 }
 
 // Neither reader allocates or throws.
-extern "C" LX_API double LX_CALL lx_get_result_count(void) {
+extern "C" LEXFIND_EXPORT double LEXFIND_CALL lx_get_result_count(void) {
   return static_cast<double>(static_cast<std::uint32_t>(g_results.size()));
 }
 
-extern "C" LX_API const char* LX_CALL lx_get_result(double index) {
+extern "C" LEXFIND_EXPORT const char* LEXFIND_CALL lx_get_result(double index) {
   const std::uint32_t position = to_position(index);
   if (position < g_results.size()) return g_results.c_str(position);
   return empty_result;

@@ -5,7 +5,7 @@
 //
 // Tested by tests/api_library_test.cpp (the library loaded by name, as a host does), and by the
 // fuzz target tests/fuzz/fuzz_api.cpp against the four exports.
-#include "api/lexfind_api.h"
+#include "lexfind_api.h"
 
 #include <cstdint>
 #include <cstring>
@@ -13,7 +13,7 @@
 #include <string>
 
 #include "api/host_fp_state.h"
-#include "api/lexfind.h"
+#include "lexfind.h"
 #include "api/result_list.h"
 #include "index/word_index.h"
 #include "search/pattern_search.h"

@@ -39,7 +39,7 @@
 #include <string>
 #include <vector>
 
-#include "api/lexfind_api.h"
+#include "lexfind_api.h"
 #include "bench/bench_patterns.h"
 #include "bench/crossword.h"
 

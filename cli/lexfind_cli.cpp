@@ -14,7 +14,7 @@
 // by its path from the build folder (LEXFIND_SAMPLE_WORDS_FROM_BUILD), so that nothing depends on
 // where the clone or the package lies.
 //
-// --version prints the version of the header it was built with (api/lexfind.h), which is the
+// --version prints the version of the header it was built with (include/lexfind.h), which is the
 // version of the library built beside it, and loads nothing.
 #include <dlfcn.h>
 #include <unistd.h>
@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "api/lexfind.h"  // for the version only: the functions come from the loaded library
+#include "lexfind.h"  // for the version only: the functions come from the loaded library
 
 namespace {
 

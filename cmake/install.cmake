@@ -1,5 +1,5 @@
 # cmake/install.cmake: what `cmake --install` puts under the prefix (included by CMakeLists.txt):
-#   include/lexfind.h, include/lexfind_api.h
+#   include/lexfind.h, include/lexfind_api.h, include/lexfind_export.h
 #   lib/liblexfind.so.<version>, liblexfind.so.<major>, liblexfind.so (Windows: bin/lexfind.dll and
 #     lib/liblexfind.dll.a), and the same of lexfind_api
 #   lib/cmake/lexfind/: the package find_package(lexfind) reads, targets lexfind::lexfind (the four
@@ -13,7 +13,8 @@ install(TARGETS lexfind lexfind_api EXPORT lexfind_targets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/api/lexfind.h ${PROJECT_SOURCE_DIR}/api/lexfind_api.h
+install(FILES ${PROJECT_SOURCE_DIR}/include/lexfind.h ${PROJECT_SOURCE_DIR}/include/lexfind_api.h
+  ${PROJECT_SOURCE_DIR}/include/lexfind_export.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 set_target_properties(lexfind_api PROPERTIES EXPORT_NAME api)
 install(EXPORT lexfind_targets NAMESPACE lexfind:: FILE lexfind-targets.cmake

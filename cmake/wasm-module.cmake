@@ -1,6 +1,6 @@
 # cmake/wasm-module.cmake: lexfind.wasm, the WebAssembly module of the npm package, built through
 # cmake/wasm.cmake. It holds the core and both C faces, from the same sources as the native
-# libraries: the handle-based interface (api/lexfind_api.h) and the four exports (api/lexfind.h),
+# libraries: the handle-based interface (include/lexfind_api.h) and the four exports (include/lexfind.h),
 # with malloc and free for the bytes a caller passes in. Its export list is
 # cmake/lexfind-wasm.exports.
 #
@@ -20,11 +20,10 @@
 add_executable(lexfind_wasm
   api/exports.cpp
   api/library_state.cpp
-  api/result_list.cpp
   api/lexfind_api.cpp)
 set_target_properties(lexfind_wasm PROPERTIES OUTPUT_NAME lexfind)
-target_link_libraries(lexfind_wasm PRIVATE lexfind_core)
-target_compile_definitions(lexfind_wasm PRIVATE LEXFIND_BUILDING LEXFIND_API_BUILDING)
+target_link_libraries(lexfind_wasm PRIVATE lexfind_faces)
+target_compile_definitions(lexfind_wasm PRIVATE LEXFIND_BUILDING)
 target_link_options(lexfind_wasm PRIVATE
   --no-entry
   "SHELL:-s EXPORTED_FUNCTIONS=@${CMAKE_CURRENT_SOURCE_DIR}/cmake/lexfind-wasm.exports"

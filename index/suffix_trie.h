@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "index/letters.h"
 #include "index/memory_budget.h"
 #include "index/word_text.h"
 
@@ -37,24 +38,6 @@ namespace lexfind {
 using NodeIndex = std::uint32_t;
 
 enum EdgeMark : std::uint8_t { MARK_NONE = 0, MARK_SUFFIX = 1, MARK_WORD = 2 };
-
-constexpr int LETTER_COUNT = 26;
-
-// Only a..z take part; uppercase letters, digits and bytes from 0x80 up are passed over.
-inline bool is_letter(unsigned char byte) { return byte >= 'a' && byte <= 'z'; }
-inline int letter_index(unsigned char byte) { return byte - 'a'; }
-
-// Bits below letter x.
-inline std::uint32_t letters_below(int x) { return (std::uint32_t{1} << x) - 1; }
-
-// Set bits of a 32-bit word, in a few arithmetic steps: the builds do not assume the processor's
-// population-count instruction, and the compiler's builtin would then be a library call.
-inline int count_bits(std::uint32_t bits) {
-  bits = bits - ((bits >> 1) & 0x55555555u);
-  bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
-  bits = (bits + (bits >> 4)) & 0x0F0F0F0Fu;
-  return static_cast<int>((bits * 0x01010101u) >> 24);
-}
 
 struct TrieNode {
   std::uint32_t edges;       // bit x: an edge for letter x (MARK_SUFFIX or MARK_WORD)

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "index/prefetch.h"
+#include "index/suffix_trie.h"  // the marks the shape carries are the trie's
 
 namespace lexfind {
 
@@ -25,7 +26,7 @@ namespace {
 // for each start position.
 constexpr std::size_t LONG_WORD = 64;
 
-constexpr NodeIndex NO_LINK = std::numeric_limits<NodeIndex>::max();
+constexpr ShapeIndex NO_LINK = std::numeric_limits<ShapeIndex>::max();
 
 // Node numbers are 32-bit, NO_LINK being the largest: at most this many nodes.
 constexpr std::uint64_t MOST_NODES = NO_LINK;
@@ -57,17 +58,17 @@ class ShapeBuilder {
 
  private:
   void reserve_first_estimate();
-  bool has_edge(NodeIndex node, int x) const { return shape_.nodes[node].edges >> x & 1u; }
+  bool has_edge(ShapeIndex node, int x) const { return shape_.nodes[node].edges >> x & 1u; }
   // Follows the edge for letter x, raising it to `mark`; a mark is never lowered.
-  NodeIndex follow(NodeIndex node, int x, EdgeMark mark) {
+  ShapeIndex follow(ShapeIndex node, int x, EdgeMark mark) {
     if (mark == MARK_WORD) shape_.nodes[node].word_edges |= std::uint32_t{1} << x;
     return shape_.child(node, x);
   }
-  NodeIndex add_child(NodeIndex parent, int x, EdgeMark mark);
+  ShapeIndex add_child(ShapeIndex parent, int x, EdgeMark mark);
   std::uint32_t take_block(int size_class);
   void enter_long_word(std::string_view text);
-  NodeIndex suffix_link(NodeIndex node, const char* letters, std::size_t depth);
-  void set_suffix_link(NodeIndex node, NodeIndex target);
+  ShapeIndex suffix_link(ShapeIndex node, const char* letters, std::size_t depth);
+  void set_suffix_link(ShapeIndex node, ShapeIndex target);
 
   const WordText& words_;
   LoadAllowance& allowance_;
@@ -75,10 +76,10 @@ class ShapeBuilder {
   std::vector<std::uint32_t> free_blocks_[BLOCK_CLASSES];
 
   // Long words only: the node for a letter sequence xA names the node for A, where known.
-  std::vector<NodeIndex> suffix_link_;
+  std::vector<ShapeIndex> suffix_link_;
   std::vector<char> letters_;                    // the letters of the long word being entered
-  std::vector<NodeIndex> made_by_previous_key_;  // nodes the previous key made, by depth
-  std::vector<NodeIndex> made_by_key_;           // ... and the current key
+  std::vector<ShapeIndex> made_by_previous_key_;  // nodes the previous key made, by depth
+  std::vector<ShapeIndex> made_by_key_;           // ... and the current key
 };
 
 // Room for the nodes and child slots of a list like Debian's, which make about 5/8 of a node and
@@ -108,7 +109,7 @@ std::uint32_t ShapeBuilder::take_block(int size_class) {
     free.pop_back();
     return block;
   }
-  std::vector<NodeIndex>& slots = shape_.child_slots;
+  std::vector<ShapeIndex>& slots = shape_.child_slots;
   const std::uint64_t size = slots.size();
   const std::uint64_t grown = size + (std::uint64_t{2} << size_class);
   if (grown > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
@@ -122,9 +123,9 @@ std::uint32_t ShapeBuilder::take_block(int size_class) {
 // Appends a fresh node as the child of `parent` for letter x, along an edge marked `mark`. A first
 // child stands in the node itself; a second moves both into a block of two; a block that is full
 // moves to one twice its size. The children after x move up one slot to keep letter order.
-NodeIndex ShapeBuilder::add_child(NodeIndex parent, int x, EdgeMark mark) {
+ShapeIndex ShapeBuilder::add_child(ShapeIndex parent, int x, EdgeMark mark) {
   if (shape_.nodes.size() >= MOST_NODES) throw std::bad_alloc();
-  const NodeIndex fresh = static_cast<NodeIndex>(shape_.nodes.size());
+  const ShapeIndex fresh = static_cast<ShapeIndex>(shape_.nodes.size());
   const ShapeNode node = shape_.nodes[parent];
   const std::uint32_t count = static_cast<std::uint32_t>(count_bits(node.edges));
   const std::uint32_t at = static_cast<std::uint32_t>(count_bits(node.edges & letters_below(x)));
@@ -138,11 +139,11 @@ NodeIndex ShapeBuilder::add_child(NodeIndex parent, int x, EdgeMark mark) {
     if ((count & (count - 1)) == 0) {  // a full block of 2, 4, 8 or 16
       const int old_class = block_class(count);
       block = take_block(old_class + 1);
-      NodeIndex* slots = shape_.child_slots.data();
+      ShapeIndex* slots = shape_.child_slots.data();
       for (std::uint32_t c = 0; c < count; ++c) slots[block + c] = slots[node.block + c];
       push_charged(free_blocks_[old_class], node.block, allowance_);
     }
-    NodeIndex* slots = shape_.child_slots.data() + block;
+    ShapeIndex* slots = shape_.child_slots.data() + block;
     for (std::uint32_t c = count; c > at; --c) slots[c] = slots[c - 1];
     slots[at] = fresh;
   }
@@ -154,7 +155,7 @@ NodeIndex ShapeBuilder::add_child(NodeIndex parent, int x, EdgeMark mark) {
   return fresh;
 }
 
-void ShapeBuilder::set_suffix_link(NodeIndex node, NodeIndex target) {
+void ShapeBuilder::set_suffix_link(ShapeIndex node, ShapeIndex target) {
   if (node >= suffix_link_.size()) {
     const std::uint64_t size = std::max<std::uint64_t>(node + std::uint64_t{1}, 2 * suffix_link_.size());
     reserve_charged(suffix_link_, size, allowance_);
@@ -165,9 +166,9 @@ void ShapeBuilder::set_suffix_link(NodeIndex node, NodeIndex target) {
 
 // The node for `letters`[1, depth), given `node`, the node for `letters`[0, depth). Where no link
 // is known (the node was made by a short word), walked from the root: at most LONG_WORD steps.
-NodeIndex ShapeBuilder::suffix_link(NodeIndex node, const char* letters, std::size_t depth) {
+ShapeIndex ShapeBuilder::suffix_link(ShapeIndex node, const char* letters, std::size_t depth) {
   if (node < suffix_link_.size() && suffix_link_[node] != NO_LINK) return suffix_link_[node];
-  NodeIndex target = 0;
+  ShapeIndex target = 0;
   for (std::size_t k = 1; k < depth; ++k) target = shape_.child(target, letter_index(letters[k]));
   set_suffix_link(node, target);
   return target;
@@ -195,9 +196,9 @@ void ShapeBuilder::enter_long_word(std::string_view text) {
 
   // The first key, walked from the root: the whole-word key when the word starts with a letter.
   const EdgeMark first_mark = is_letter(static_cast<unsigned char>(text[0])) ? MARK_WORD : MARK_SUFFIX;
-  NodeIndex current = 0;
+  ShapeIndex current = 0;
   std::size_t found = 0;     // letters of the key that the trie held before the key went in
-  NodeIndex last_found = 0;  // the node for those letters
+  ShapeIndex last_found = 0;  // the node for those letters
   made_by_key_.clear();
   for (std::size_t depth = 0; depth < count; ++depth) {
     const int x = letter_index(letters[depth]);
@@ -256,7 +257,7 @@ TrieShape ShapeBuilder::build() {
   // shares bytes j..L-1 with that key, walked with the same mark, so those steps would only
   // find the same nodes again: they make no node and raise no mark. Resuming at byte L leaves
   // every node and every mark as the walk from the root makes them.
-  std::vector<NodeIndex> path(LONG_WORD * LONG_WORD);
+  std::vector<ShapeIndex> path(LONG_WORD * LONG_WORD);
   std::string_view previous;
   bool has_previous = false;
   for (WordId i = 0; i < words_.size(); ++i) {
@@ -272,7 +273,7 @@ TrieShape ShapeBuilder::build() {
     // The keys walk side by side, one byte at a time: each reads the same byte, and their steps,
     // each in another part of the trie, overlap in memory instead of waiting one after another.
     std::size_t key_starts[LONG_WORD];  // the start positions that hold a letter, in order
-    NodeIndex current[LONG_WORD];       // where the walk of each key stands
+    ShapeIndex current[LONG_WORD];       // where the walk of each key stands
     std::size_t key_count = 0;
     for (std::size_t start = 0; start < size; ++start) {
       if (is_letter(bytes[start])) key_starts[key_count++] = start;  // other starts: no key
@@ -289,7 +290,7 @@ TrieShape ShapeBuilder::build() {
         const int x = letter_index(byte);
         for (std::size_t w = 0; w < walking; ++w) {
           const EdgeMark mark = key_starts[w] == 0 ? MARK_WORD : MARK_SUFFIX;
-          const NodeIndex node = current[w];
+          const ShapeIndex node = current[w];
           current[w] = has_edge(node, x) ? follow(node, x, mark) : add_child(node, x, mark);
           prefetch(&shape_.nodes[current[w]]);  // read in the next round
         }

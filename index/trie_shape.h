@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "index/letters.h"
 #include "index/memory_budget.h"
-#include "index/suffix_trie.h"
 #include "index/word_text.h"
 
 namespace lexfind {
+
+using ShapeIndex = std::uint32_t;  // a shape node, numbered in the order the walks make them
 
 struct ShapeNode {
   std::uint32_t edges;       // bit x: an edge for letter x
@@ -23,18 +25,18 @@ struct ShapeNode {
 
 struct TrieShape {
   std::vector<ShapeNode> nodes;         // node 0 is the root
-  std::vector<NodeIndex> child_slots;   // blocks of 1, 2, 4, ... 32 slots
+  std::vector<ShapeIndex> child_slots;   // blocks of 1, 2, 4, ... 32 slots
   // The node each key ends at, in key order: words in order, start positions from the left.
-  std::vector<NodeIndex> key_nodes;
+  std::vector<ShapeIndex> key_nodes;
 
   // The child for letter x; the edge must exist.
-  NodeIndex child(NodeIndex node, int x) const {
+  ShapeIndex child(ShapeIndex node, int x) const {
     const ShapeNode& n = nodes[node];
     if ((n.edges & (n.edges - 1)) == 0) return n.block;
     return child_slots[n.block + static_cast<std::uint32_t>(count_bits(n.edges & letters_below(x)))];
   }
   // The children of `node`, in letter order: count_bits(edges) of them.
-  const NodeIndex* children(const ShapeNode& node) const {
+  const ShapeIndex* children(const ShapeNode& node) const {
     return (node.edges & (node.edges - 1)) == 0 ? &node.block : child_slots.data() + node.block;
   }
 };

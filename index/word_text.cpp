@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "index/letters.h"
 #include "index/prefetch.h"
 
 namespace lexfind {
@@ -42,7 +43,7 @@ namespace {
 bool more_letters_than(std::string_view word, std::size_t most) {
   std::size_t letters = 0;
   for (const char c : word) {
-    if (c >= 'a' && c <= 'z' && ++letters > most) return true;
+    if (is_letter(static_cast<unsigned char>(c)) && ++letters > most) return true;
   }
   return false;
 }

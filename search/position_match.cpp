@@ -280,7 +280,7 @@ std::size_t count_length(const WordIndex& index, const LengthRows& rows, const s
   for (std::uint32_t w = first_word; w < end_word; ++w) {
     Bits agree = leader[w];
     for (std::size_t k = 1; agree != 0 && k < telling; ++k) agree &= known[k].bitset[w];
-    count += static_cast<std::size_t>(__builtin_popcountll(agree));
+    count += static_cast<std::size_t>(count_bits(agree));
   }
   return count;
 }

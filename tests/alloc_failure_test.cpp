@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "api/lexfind.h"
-#include "api/lexfind_api.h"
+#include "lexfind.h"
+#include "lexfind_api.h"
 #include "tests/reference_model.h"
 #include "tests/sanitizers.h"
 #include "tests/temp_file.h"

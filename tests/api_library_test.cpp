@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "api/lexfind_api.h"
+#include "lexfind_api.h"
 #include "tests/find_cases.h"
 #include "tests/host_library.h"
 #include "tests/temp_file.h"

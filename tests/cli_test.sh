@@ -1,6 +1,6 @@
 #!/bin/sh
 # The command-line host: results in order, counts, patterns from standard input, a missing file,
-# the version the header gives (second argument, api/lexfind.h); given a stand-in library whose
+# the version the header gives (second argument, include/lexfind.h); given a stand-in library whose
 # lx_find fails (third argument), a search that fails.
 set -eu
 cli="$1"

@@ -3,11 +3,11 @@
 // host must not print as the results of a search that failed.
 #include <cstring>
 
-#include "api/lexfind.h"
+#include "lexfind.h"
 
 extern "C" {
-LX_API double lx_load(const char*) { return 1.0; }
-LX_API double lx_find(const char* pattern) { return std::strcmp(pattern, "fail") == 0 ? 0.0 : 1.0; }
-LX_API double lx_get_result_count(void) { return 1.0; }
-LX_API const char* lx_get_result(double) { return "stale"; }
+LEXFIND_EXPORT double lx_load(const char*) { return 1.0; }
+LEXFIND_EXPORT double lx_find(const char* pattern) { return std::strcmp(pattern, "fail") == 0 ? 0.0 : 1.0; }
+LEXFIND_EXPORT double lx_get_result_count(void) { return 1.0; }
+LEXFIND_EXPORT const char* lx_get_result(double) { return "stale"; }
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "api/lexfind_api.h"
+#include "lexfind_api.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -5,11 +5,13 @@
 #include <cstring>
 #include <memory>
 
+#include "index/letters.h"
+
 namespace lexfind_literal {
 
 namespace {
 
-bool is_letter(unsigned char byte) { return byte >= 'a' && byte <= 'z'; }
+using lexfind::is_letter;
 
 Node reset_node() {
   Node node;

@@ -1,4 +1,4 @@
-// NativeMethods.cs: the functions of lexfind_api (api/lexfind_api.h) that the package calls, and
+// NativeMethods.cs: the functions of lexfind_api (include/lexfind_api.h) that the package calls, and
 // the two SafeHandle types that own its objects.
 //
 // A list or result object is held by a SafeHandle and passed to the library as one: the

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "api/lexfind.h"
+#include "lexfind.h"
 
 namespace lexfind_fuzz {
 

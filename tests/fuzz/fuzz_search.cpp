@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "api/lexfind_api.h"
+#include "lexfind_api.h"
 #include "index/word_index.h"
 #include "search/pattern_search.h"
 #include "tests/fuzz/fuzz_common.h"

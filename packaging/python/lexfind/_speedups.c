@@ -1,13 +1,21 @@
-/* lexfind._speedups: WordList.find, count and len in C, for CPython 3.10 and later (the stable
- * ABI, abi3: one build serves every such CPython of a platform). lexfind/_native.py uses it when
- * it can be imported and LEXFIND_CTYPES is not set; otherwise the package calls the library
- * through ctypes alone, with the same results.
+/* lexfind._speedups: the compiled backend of lexfind.WordList, for CPython 3.10 and later (the
+ * stable ABI, abi3: one build serves every such CPython of a platform). lexfind/_native.py uses it
+ * when it can be imported and LEXFIND_CTYPES is not set; otherwise its ctypes backend does the
+ * same, with the same results.
+ *
+ * What is here and what is not. WordList's find, count and len are written once, in
+ * lexfind/__init__.py: they check the pattern, encode it and pick str or bytes, and ask the list's
+ * handle. A backend gives the handles: Api.open and Api.from_bytes make them, and a Handle has
+ * find(pattern, as_text), count(pattern) and size. This module is that backend for the one thing
+ * that costs in Python: making each word's object from the C results, which it does once per line
+ * of a list (below), where ctypes would make them anew for each search.
  *
  * Loading. The module does not link the library: lexfind/_native.py loads it through ctypes as it
  * always does (the file LEXFIND_API_LIBRARY names, else the one beside the package) and hands this
  * module the addresses of the functions it calls (Api, in the order of FUNCTIONS), with the
- * function that turns a failed status into an exception. So both ways load the same file, and the
- * module needs of the system's C library only memory and qsort, of glibc 2.2.5.
+ * function that turns a failed status into an exception (the package's one mapping of statuses).
+ * So both backends load the same file, and the module needs of the system's C library only memory
+ * and qsort, of glibc 2.2.5.
  *
  * Words. A list never changes once open, so each of its lines needs one Python object at most: a
  * Handle keeps two arrays of lexfind_list_size pointers, one for str words and one for bytes words,
@@ -23,10 +31,10 @@
  * search holds a reference of its own for as long as it runs, and releases the GIL around
  * lexfind_find (but for the short patterns that take a few microseconds at most, see
  * takes_long), whose list does not change and whose result object is the search's own. So a list
- * closed during a search in another thread is freed when that search returns. lexfind_count and
- * lexfind_list_size run with the GIL held: they take microseconds at most. Each Handle keeps a few
- * result objects for its searches to reuse (taken and given back under the GIL), which keeps the
- * memory of a long result list ready for the next one.
+ * closed during a search in another thread is freed when that search returns. lexfind_count runs
+ * with the GIL held: it takes microseconds at most. Each Handle keeps a few result objects for its
+ * searches to reuse (taken and given back under the GIL), which keeps the memory of a long result
+ * list ready for the next one.
  */
 #define PY_SSIZE_T_CLEAN
 #define Py_LIMITED_API 0x030A0000
@@ -74,7 +82,6 @@ static const char* const function_names[] = {
 
 static PyTypeObject* ApiType;
 static PyTypeObject* HandleType;
-static PyTypeObject* WordListBaseType;
 
 /* ---- Api: one loaded library ---------------------------------------------------------------- */
 
@@ -326,7 +333,67 @@ static PyObject* result_list(Handle* self, lexfind_results* results, int as_text
   return list;
 }
 
+/* Whether a search for the `size` bytes at `pattern` may take long enough to let other threads
+ * run meanwhile. Releasing the GIL and taking it back costs about as much as a search that lists a
+ * few words. A pattern with no "*" lists words of its own length only, at most the 72,000 of nine
+ * letters of Debian's largest list, in a few hundred microseconds at worst (Python gives a thread
+ * 5 ms before it lets another run), and most list a few; a pattern with a "*" can list every word
+ * of the list, and a long one costs its length. */
+static int takes_long(const char* pattern, Py_ssize_t size) {
+  return size > 256 || memchr(pattern, '*', (size_t)size) != NULL;
+}
+
+/* Handle.find(pattern, as_text): lexfind_find on the list, and its words as a list of the
+ * handle's objects, str when as_text is true, else bytes. The package has checked and encoded the
+ * pattern (bytes, exactly) and the list's state: this is only the crossing. */
+static PyObject* handle_find(PyObject* object, PyObject* const* args, Py_ssize_t nargs) {
+  Handle* self = (Handle*)object;
+  if (nargs != 2 || !PyBytes_CheckExact(args[0])) {
+    PyErr_SetString(PyExc_TypeError, "Handle.find takes the pattern as bytes and as_text");
+    return NULL;
+  }
+  const int as_text = PyObject_IsTrue(args[1]);
+  if (as_text < 0) return NULL;
+  char* pattern;
+  Py_ssize_t size;
+  if (PyBytes_AsStringAndSize(args[0], &pattern, &size) < 0) return NULL;
+  lexfind_results* results = take_results(self);
+  if (results == NULL) return NULL;
+  /* The caller's reference keeps this handle, and so the list, alive while the GIL is let go:
+   * a close() meanwhile only drops the WordList's own. */
+  PyThreadState* released = takes_long(pattern, size) ? PyEval_SaveThread() : NULL;
+  int status = self->api->call.find(self->list, pattern, (size_t)size, results);
+  if (released != NULL) PyEval_RestoreThread(released);
+  PyObject* found = status == LEXFIND_OK ? result_list(self, results, as_text)
+                                         : raise_status(self->api, status, NULL);
+  give_back(self, results);
+  return found;
+}
+
+/* Handle.count(pattern): lexfind_count on the list, for a pattern of bytes, exactly. */
+static PyObject* handle_count(PyObject* object, PyObject* pattern) {
+  Handle* self = (Handle*)object;
+  char* data;
+  Py_ssize_t size;
+  if (!PyBytes_CheckExact(pattern)) {
+    PyErr_SetString(PyExc_TypeError, "Handle.count takes the pattern as bytes");
+    return NULL;
+  }
+  if (PyBytes_AsStringAndSize(pattern, &data, &size) < 0) return NULL;
+  size_t count = 0;
+  int status = self->api->call.count(self->list, data, (size_t)size, &count);
+  return status == LEXFIND_OK ? PyLong_FromSize_t(count) : raise_status(self->api, status, NULL);
+}
+
+static PyMethodDef handle_methods[] = {
+    {"find", (PyCFunction)(void (*)(void))handle_find, METH_FASTCALL,
+     "find(pattern, as_text): the words of the pattern (bytes), as str or as bytes."},
+    {"count", handle_count, METH_O, "count(pattern): how many words find(pattern) would list."},
+    {NULL, NULL, 0, NULL},
+};
+
 static PyMemberDef handle_members[] = {
+    {"size", T_PYSSIZET, offsetof(Handle, size), READONLY, "lexfind_list_size of the list."},
     {"__weaklistoffset__", T_PYSSIZET, offsetof(Handle, weakrefs), READONLY, NULL},
     {NULL, 0, 0, 0, NULL},
 };
@@ -334,6 +401,7 @@ static PyMemberDef handle_members[] = {
 static PyType_Slot handle_slots[] = {
     {Py_tp_doc, "An open word list of the library, closed when the last reference to it goes."},
     {Py_tp_dealloc, (void*)handle_dealloc},
+    {Py_tp_methods, handle_methods},
     {Py_tp_members, handle_members},
     {0, NULL},
 };
@@ -401,209 +469,12 @@ static PyType_Slot api_slots[] = {
 static PyType_Spec api_type_def = {"lexfind._speedups.Api", sizeof(Api), 0, Py_TPFLAGS_DEFAULT,
                                api_slots};
 
-/* ---- WordListBase: the searches of lexfind.WordList ----------------------------------------- */
-
-typedef struct {
-  PyObject_HEAD
-  PyObject* handle; /* _handle: a Handle, or NULL or None once closed */
-} WordListBase;
-
-/* The list's Handle, a new reference; ValueError once closed. */
-static Handle* open_handle(PyObject* object) {
-  PyObject* handle = ((WordListBase*)object)->handle;
-  if (handle == NULL || handle == Py_None) {
-    PyErr_SetString(PyExc_ValueError, "the word list is closed");
-    return NULL;
-  }
-  if (Py_TYPE(handle) != HandleType || ((Handle*)handle)->list == NULL) {
-    PyErr_SetString(PyExc_TypeError, "a WordList's _handle is a lexfind._speedups.Handle");
-    return NULL;
-  }
-  Py_INCREF(handle);
-  return (Handle*)handle;
-}
-
-/* The one argument, `pattern`, given by position or by name. */
-static PyObject* pattern_argument(const char* method, PyObject* const* args, Py_ssize_t nargs,
-                                  PyObject* names) {
-  Py_ssize_t named = names != NULL ? PyTuple_Size(names) : 0;
-  if (nargs == 1 && named == 0) return args[0];
-  if (nargs == 0 && named == 1 &&
-      PyUnicode_CompareWithASCIIString(PyTuple_GetItem(names, 0), "pattern") == 0) {
-    return args[0];
-  }
-  PyErr_Format(PyExc_TypeError, "WordList.%s() takes one argument, pattern", method);
-  return NULL;
-}
-
-/* A pattern's bytes: `owner`, when not NULL, is a new reference that holds them. */
-typedef struct {
-  const char* data;
-  Py_ssize_t size;
-  PyObject* owner;
-  int as_text;
-} Pattern;
-
-/* The bytes of `pattern`: a str encoded as UTF-8 (lone surrogates from surrogateescape back to
- * their bytes), or the bytes of any object with the buffer protocol, copied unless it is bytes;
- * TypeError for anything else. */
-static int pattern_bytes(PyObject* pattern, Pattern* out) {
-  out->owner = NULL;
-  if (PyUnicode_Check(pattern)) {
-    out->as_text = 1;
-    out->data = PyUnicode_AsUTF8AndSize(pattern, &out->size);
-    if (out->data != NULL) return 0;
-    if (!PyErr_ExceptionMatches(PyExc_UnicodeEncodeError)) return -1;
-    PyErr_Clear();
-    out->owner = PyUnicode_AsEncodedString(pattern, "utf-8", "surrogateescape");
-  } else {
-    out->as_text = 0;
-    if (PyBytes_CheckExact(pattern)) {
-      out->data = PyBytes_AsString(pattern);
-      out->size = PyBytes_Size(pattern);
-      return out->data != NULL ? 0 : -1;
-    }
-    PyObject* view = PyMemoryView_FromObject(pattern);
-    if (view == NULL) {
-      if (!PyErr_ExceptionMatches(PyExc_TypeError)) return -1;
-      PyErr_Clear();
-      PyObject* name = PyObject_GetAttrString((PyObject*)Py_TYPE(pattern), "__name__");
-      if (name != NULL) {
-        PyErr_Format(PyExc_TypeError, "a lexfind pattern is str or bytes, not %U", name);
-        Py_DECREF(name);
-      }
-      return -1;
-    }
-    out->owner = PyObject_CallMethod(view, "tobytes", NULL);
-    PyObject* released = PyObject_CallMethod(view, "release", NULL);
-    Py_DECREF(view);
-    if (released == NULL) {
-      Py_CLEAR(out->owner);
-      return -1;
-    }
-    Py_DECREF(released);
-  }
-  if (out->owner == NULL) return -1;
-  char* data;
-  if (PyBytes_AsStringAndSize(out->owner, &data, &out->size) < 0) {
-    Py_CLEAR(out->owner);
-    return -1;
-  }
-  out->data = data;
-  return 0;
-}
-
-/* Whether a search for `pattern` may take long enough to let other threads run meanwhile.
- * Releasing the GIL and taking it back costs about as much as a search that lists a few words.
- * A pattern with no "*" lists words of its own length only, at most the 72,000 of nine letters
- * of Debian's largest list, in a few hundred microseconds at worst (Python gives a thread 5 ms
- * before it lets another run), and most list a few; a pattern with a "*" can list every word of
- * the list, and a long one costs its length. */
-static int takes_long(const Pattern* pattern) {
-  return pattern->size > 256 || memchr(pattern->data, '*', (size_t)pattern->size) != NULL;
-}
-
-static PyObject* word_list_find(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
-                                PyObject* names) {
-  PyObject* pattern = pattern_argument("find", args, nargs, names);
-  if (pattern == NULL) return NULL;
-  Handle* handle = open_handle(self);
-  if (handle == NULL) return NULL;
-  PyObject* found = NULL;
-  Pattern raw;
-  if (pattern_bytes(pattern, &raw) == 0) {
-    lexfind_results* results = take_results(handle);
-    if (results != NULL) {
-      PyThreadState* released = takes_long(&raw) ? PyEval_SaveThread() : NULL;
-      int status = handle->api->call.find(handle->list, raw.data, (size_t)raw.size, results);
-      if (released != NULL) PyEval_RestoreThread(released);
-      found = status == LEXFIND_OK ? result_list(handle, results, raw.as_text)
-                                   : raise_status(handle->api, status, NULL);
-      give_back(handle, results);
-    }
-    Py_XDECREF(raw.owner);
-  }
-  Py_DECREF(handle);
-  return found;
-}
-
-static PyObject* word_list_count(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
-                                 PyObject* names) {
-  PyObject* pattern = pattern_argument("count", args, nargs, names);
-  if (pattern == NULL) return NULL;
-  Handle* handle = open_handle(self);
-  if (handle == NULL) return NULL;
-  PyObject* counted = NULL;
-  Pattern raw;
-  if (pattern_bytes(pattern, &raw) == 0) {
-    size_t count = 0;
-    int status = handle->api->call.count(handle->list, raw.data, (size_t)raw.size, &count);
-    counted = status == LEXFIND_OK ? PyLong_FromSize_t(count)
-                                   : raise_status(handle->api, status, NULL);
-    Py_XDECREF(raw.owner);
-  }
-  Py_DECREF(handle);
-  return counted;
-}
-
-static Py_ssize_t word_list_len(PyObject* self) {
-  Handle* handle = open_handle(self);
-  if (handle == NULL) return -1;
-  Py_ssize_t size = (Py_ssize_t)handle->size;
-  Py_DECREF(handle);
-  return size;
-}
-
-static void word_list_dealloc(PyObject* object) {
-  PyTypeObject* type = Py_TYPE(object);
-  Py_CLEAR(((WordListBase*)object)->handle);
-  ((freefunc)PyType_GetSlot(type, Py_tp_free))(object);
-  Py_DECREF(type);
-}
-
-static PyMethodDef word_list_methods[] = {
-    {"find", (PyCFunction)(void (*)(void))word_list_find, METH_FASTCALL | METH_KEYWORDS,
-     "find($self, /, pattern)\n--\n\n"
-     "The words that `pattern` lists, in order: a list of str for a str pattern, of bytes for\n"
-     "a bytes-like one; empty when nothing matches.\n\n"
-     "The letters a to z match themselves, \"%\" any one letter, a \"*\" at the end lets the\n"
-     "match run on to the end of the word, a \"*\" at the start lets it begin at any letter\n"
-     "of the word; other characters are ignored. Order: by the number of letters of the part\n"
-     "of the word that matched, then alphabetically by that part, then by position in the\n"
-     "list.\n"
-     "TypeError for a pattern of another type; MemoryError when memory ran out."},
-    {"count", (PyCFunction)(void (*)(void))word_list_count, METH_FASTCALL | METH_KEYWORDS,
-     "count($self, /, pattern)\n--\n\n"
-     "How many words find(pattern) would list, without listing them. TypeError for a pattern\n"
-     "that is neither str nor bytes-like; MemoryError when memory ran out."},
-    {NULL, NULL, 0, NULL},
-};
-
-static PyMemberDef word_list_members[] = {
-    {"_handle", T_OBJECT, offsetof(WordListBase, handle), 0,
-     "The list's Handle; None once closed."},
-    {NULL, 0, 0, 0, NULL},
-};
-
-static PyType_Slot word_list_slots[] = {
-    {Py_tp_doc, "The searches of lexfind.WordList, on the Handle in _handle."},
-    {Py_tp_new, (void*)PyType_GenericNew},
-    {Py_tp_dealloc, (void*)word_list_dealloc},
-    {Py_tp_methods, word_list_methods},
-    {Py_tp_members, word_list_members},
-    {Py_sq_length, (void*)word_list_len},
-    {0, NULL},
-};
-
-static PyType_Spec word_list_type_def = {"lexfind._speedups.WordListBase",
-                                         sizeof(WordListBase), 0,
-                                         Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, word_list_slots};
-
 /* ---- the module ----------------------------------------------------------------------------- */
 
 static struct PyModuleDef module_def = {
     PyModuleDef_HEAD_INIT, "lexfind._speedups",
-    "WordList.find, count and len in C, on the library that lexfind._native loads.", -1, NULL,
+    "The compiled backend of lexfind.WordList: the crossing into the library and the words'\n"
+    "objects, on the library that lexfind._native loads.", -1, NULL,
     NULL, NULL, NULL, NULL};
 
 static int add_type(PyObject* module, PyType_Spec* def, PyTypeObject** type) {
@@ -635,8 +506,7 @@ PyMODINIT_FUNC PyInit__speedups(void) {
     goto fail;
   }
   if (add_type(module, &api_type_def, &ApiType) < 0 ||
-      add_type(module, &handle_type_def, &HandleType) < 0 ||
-      add_type(module, &word_list_type_def, &WordListBaseType) < 0) {
+      add_type(module, &handle_type_def, &HandleType) < 0) {
     goto fail;
   }
   return module;

@@ -21,17 +21,7 @@
 #define LEXFIND_VERSION_PATCH 0
 #define LEXFIND_VERSION_STRING "1.1.0"
 
-#if defined(_WIN32)
-#define LX_CALL __cdecl
-#if defined(LEXFIND_BUILDING)
-#define LX_API __declspec(dllexport)
-#else
-#define LX_API __declspec(dllimport)
-#endif
-#else
-#define LX_CALL
-#define LX_API __attribute__((visibility("default")))
-#endif
+#include "lexfind_export.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -42,23 +32,23 @@ extern "C" {
  * indexed, 0.0 when it could not be opened or read in full, is a directory, gave more bytes than
  * its size, was too large to index, or `path` is NULL; after 0.0 the word list loaded before
  * stays in place. Leaves the results of the last lx_find as they are. */
-LX_API double LX_CALL lx_load(const char* path);
+LEXFIND_EXPORT double LEXFIND_CALL lx_load(const char* path);
 
 /* Runs `pattern` against the loaded word list and makes its matches the result list, replacing
  * the last one. Returns 1.0 (also when nothing matched: ask lx_get_result_count). A NULL pattern
  * counts as the empty pattern. Returns 0.0 only when memory ran out; the earlier result list then
  * stays as it was. */
-LX_API double LX_CALL lx_find(const char* pattern);
+LEXFIND_EXPORT double LEXFIND_CALL lx_find(const char* pattern);
 
 /* The number of words in the result list. 0.0 before the first lx_find. */
-LX_API double LX_CALL lx_get_result_count(void);
+LEXFIND_EXPORT double LEXFIND_CALL lx_get_result_count(void);
 
 /* The word at position `index` of the result list, 0 for the first. A negative index or NaN
  * counts as 0, a fraction is truncated; a position past the end gives "" (never NULL). No index
  * raises a floating-point exception flag.
  * The string belongs to the library; never write or free it. It stays valid, and unchanged,
  * until the next lx_find or until the library is unloaded; lx_load leaves it valid. */
-LX_API const char* LX_CALL lx_get_result(double index);
+LEXFIND_EXPORT const char* LEXFIND_CALL lx_get_result(double index);
 
 #ifdef __cplusplus
 }

@@ -50,17 +50,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#if defined(_WIN32)
-#define LEXFIND_CALL __cdecl
-#if defined(LEXFIND_API_BUILDING)
-#define LEXFIND_EXPORT __declspec(dllexport)
-#else
-#define LEXFIND_EXPORT __declspec(dllimport)
-#endif
-#else
-#define LEXFIND_CALL
-#define LEXFIND_EXPORT __attribute__((visibility("default")))
-#endif
+#include "lexfind_export.h"
 
 #ifdef __cplusplus
 extern "C" {
