@@ -28,9 +28,9 @@ extern "C" LEXFIND_EXPORT double LEXFIND_CALL lx_find(const char* pattern) {
   const HostFlagsKept kept;
   try {
     const std::string pattern_copy = pattern == nullptr ? std::string() : copy_host_string(pattern);
-    // The four exports hand out words one at a time, and no lines. A search that runs out of
-    // memory leaves the earlier results, and every pointer into them, valid.
-    g_results.refill(g_word_index, pattern_copy, false);
+    // A search that runs out of memory leaves the earlier results, and every pointer into them,
+    // valid.
+    g_results.refill(g_word_index, pattern_copy);
     return HOST_TRUE;
   } catch (...) {
     return HOST_FALSE;

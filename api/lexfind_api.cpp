@@ -1,10 +1,10 @@
 // api/lexfind_api.cpp: the handle-based interface (lexfind_api.h). A list is a WordIndex that no
 // call changes once it is open, so searches of one list from several threads need no lock; a
-// result object is a ResultList. Every function checks its handles, catches everything and
+// result object is a HandleResults. Every function checks its handles, catches everything and
 // answers with a status: an exception that reached the caller would take its process down.
 //
 // Tested by tests/api_library_test.cpp (the library loaded by name, as a host does), and by the
-// fuzz target tests/fuzz/fuzz_api.cpp against the four exports.
+// fuzz target tests/fuzz/fuzz_search.cpp against the four exports.
 #include "lexfind_api.h"
 
 #include <cstdint>
@@ -13,9 +13,9 @@
 #include <string>
 
 #include "api/host_fp_state.h"
-#include "lexfind.h"
 #include "api/result_list.h"
 #include "index/word_index.h"
+#include "lexfind.h"  // the version
 #include "search/pattern_search.h"
 
 using namespace lexfind;
@@ -32,7 +32,7 @@ struct lexfind_list {
 
 struct lexfind_results {
   std::uint32_t tag = RESULTS_TAG;
-  ResultList list;
+  HandleResults list;
 };
 
 namespace {
@@ -163,7 +163,7 @@ LEXFIND_EXPORT int LEXFIND_CALL lexfind_find(const lexfind_list* list, const cha
   try {
     std::string text;
     if (!pattern_text(pattern, length, text)) return LEXFIND_ERROR_ARGUMENT;
-    results->list.refill(list->index, text, true);  // a search that fails keeps the old results
+    results->list.refill(list->index, text);  // a search that fails keeps the old results
     return LEXFIND_OK;
   } catch (...) {
     return LEXFIND_ERROR_MEMORY;
@@ -226,7 +226,7 @@ LEXFIND_EXPORT int LEXFIND_CALL lexfind_results_text(lexfind_results* results, c
   const HostFlagsKept flags_kept;
   if (!is_results(results)) return LEXFIND_ERROR_ARGUMENT;
   try {
-    const ResultList::Packed packed = results->list.pack();
+    const HandleResults::Packed packed = results->list.pack();
     if (text != nullptr) *text = packed.text;
     if (offsets != nullptr) *offsets = packed.offsets;
     if (count != nullptr) *count = results->list.size();

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "index/prefetch.h"
-#include "search/pattern_search.h"
 
 namespace lexfind {
 
@@ -31,65 +30,61 @@ void for_each_start(const std::uint32_t* items, std::size_t count, const WordTex
   }
 }
 
-// Where each word of `listed` starts, in `at`.
-void point_at(const Listing& listed, const WordText& words, ResultList::Pointers& at) {
-  const std::size_t count = listed.size();
-  at.resize(count);
-  const char** const out = at.data();
-  if (listed.rows) {
-    // The words of rows stand in row order, and rows come out ascending within a length: the pass
-    // walks the starts forward, as the processor expects without being asked.
-    for (std::size_t k = 0; k < count; ++k) out[k] = words.row_c_str(listed.item(k));
-    return;
-  }
-  const char* const bytes = words.bytes.get();
-  for_each_start(listed.items.data(), count, words,
-                 [out, bytes](std::size_t k, std::uint32_t start) { out[k] = bytes + start; });
-}
-
-// Replaces each word position of `listed` by where its word starts in the words' bytes: reading a
-// word then takes one step, and no second array.
-void starts_in_place(Listing& listed, const WordText& words) {
-  std::uint32_t* const items = listed.items.data();
-  for_each_start(items, listed.items.size(), words,
-                 [items](std::size_t k, std::uint32_t start) { items[k] = start; });
+// The share of the words a listing needs: none for a listing without words.
+std::shared_ptr<const WordText> words_of(const WordIndex& index, const Listing& listed) {
+  return listed.size() == 0 ? nullptr : index.words;
 }
 
 }  // namespace
 
-void ResultList::refill(const WordIndex& index, const std::string& pattern, bool for_handles) {
-  Listing listed = list_pattern(index, pattern, std::move(spare_ids_));
-  // A list without words needs no share of them.
-  std::shared_ptr<const WordText> words = listed.size() == 0 ? nullptr : index.words;
+void ResultList::refill(const WordIndex& index, const std::string& pattern) {
+  Listing listed = list_pattern(index, pattern, std::move(spare_));
+  std::shared_ptr<const WordText> words = words_of(index, listed);
   const char* text = nullptr;
   const std::uint32_t* starts = nullptr;
-  const std::uint32_t* picks = nullptr;
-  // The handles' arrays are made when first asked for: a binding that reads lines has no use for
-  // the pointers, and a host that reads the pointers none for the lines.
-  if (listed.size() != 0 && !for_handles) {
-    if (listed.rows && listed.item(listed.size() - 1) < words->laid_out_rows) {
-      // Rows come out ascending, as the rows are laid out: the last is the furthest.
-      text = words->row_bytes.get();
-      starts = words->row_starts.data() + (listed.run ? listed.first_row : 0);
-      if (!listed.run) picks = listed.items.data();
+  bool picked = false;
+  // Rows come out ascending, as the rows are laid out: the last is the furthest.
+  if (listed.size() != 0 && listed.lists_rows() && listed.item(listed.size() - 1) < words->laid_out_rows) {
+    text = words->row_bytes.get();
+    if (listed.kind == ListingKind::ROW_RUN) {
+      starts = words->row_starts.data() + listed.first_row;
     } else {
-      // Rows of words longer than those laid out stand for their words' positions.
-      rows_to_positions(listed, words->row_words.data());
-      starts_in_place(listed, *words);
-      text = words->bytes.get();
-      starts = listed.items.data();
+      starts = words->row_starts.data();
+      picked = true;
     }
+  } else if (listed.size() != 0) {
+    // Rows of words longer than those laid out stand for their words' positions; each position
+    // is then replaced, in place, by where its word starts in the words' bytes: reading a word
+    // takes one step, and no second array.
+    rows_to_positions(listed, words->row_words.data());
+    std::uint32_t* const items = listed.items.data();
+    for_each_start(items, listed.items.size(), *words,
+                   [items](std::size_t k, std::uint32_t start) { items[k] = start; });
+    text = words->bytes.get();
   }
   // The new list is complete; nothing below fails.
-  spare_ids_ = std::move(listed_.items);
-  spare_ids_.clear();
-  at_.clear();
+  spare_ = std::move(items_);
+  spare_.clear();
   size_ = listed.size();
-  listed_ = std::move(listed);
+  items_ = std::move(listed.items);
+  if (listed.kind == ListingKind::WORD_POSITIONS) starts = items_.data();
   words_ = std::move(words);
   text_ = text;
   starts_ = starts;
-  picks_ = picks;
+  picks_ = picked ? items_.data() : nullptr;
+}
+
+void HandleResults::refill(const WordIndex& index, const std::string& pattern) {
+  Listing listed = list_pattern(index, pattern, std::move(spare_));
+  std::shared_ptr<const WordText> words = words_of(index, listed);
+  // The new list is complete; nothing below fails. The arrays are made when first asked for: a
+  // binding that reads lines has no use for the pointers, and a host that reads the pointers none
+  // for the lines.
+  spare_ = std::move(listed_.items);
+  spare_.clear();
+  at_.clear();
+  listed_ = std::move(listed);
+  words_ = std::move(words);
   if (copies_) {
     copies_->lines.clear();
     copies_->packed = false;
@@ -98,22 +93,45 @@ void ResultList::refill(const WordIndex& index, const std::string& pattern, bool
   }
 }
 
-ResultList::Copies& ResultList::copies() const {
+HandleResults::Copies& HandleResults::copies() const {
   if (!copies_) copies_ = std::make_unique<Copies>();
   return *copies_;
 }
 
-const char* ResultList::listed_c_str(std::size_t position) const {
+const char* HandleResults::c_str(std::size_t position) const {
+  if (at_.size() == size()) return at_[position];
   const std::uint32_t at = listed_.item(position);
-  return listed_.rows ? words_->row_c_str(at) : words_->bytes.get() + words_->starts[at];
+  return listed_.lists_rows() ? words_->row_c_str(at) : words_->c_str(at);
 }
 
-const char* const* ResultList::words() const {
-  if (at_.size() != size()) point_at(listed_, *words_, at_);
+std::size_t HandleResults::length(std::size_t position) const {
+  const std::uint32_t at = listed_.item(position);
+  return listed_.lists_rows() ? words_->row_length(at) : words_->length(at);
+}
+
+WordId HandleResults::word_id(std::size_t position) const {
+  const std::uint32_t at = listed_.item(position);
+  return listed_.lists_rows() ? words_->row_words[at] : at;
+}
+
+const char* const* HandleResults::words() const {
+  const std::size_t count = size();
+  if (at_.size() == count) return at_.data();
+  at_.resize(count);
+  const char** const out = at_.data();
+  if (listed_.lists_rows()) {
+    // The words of rows stand in row order, and rows come out ascending within a length: the pass
+    // walks the starts forward, as the processor expects without being asked.
+    for (std::size_t k = 0; k < count; ++k) out[k] = words_->row_c_str(listed_.item(k));
+  } else {
+    const char* const bytes = words_->bytes.get();
+    for_each_start(listed_.items.data(), count, *words_,
+                   [out, bytes](std::size_t k, std::uint32_t start) { out[k] = bytes + start; });
+  }
   return at_.data();
 }
 
-const WordId* ResultList::lines() const {
+const WordId* HandleResults::lines() const {
   std::vector<WordId, UnfilledAllocator<WordId>>& lines = copies().lines;
   if (lines.size() != size()) {
     lines.resize(size());
@@ -122,22 +140,12 @@ const WordId* ResultList::lines() const {
   return lines.data();
 }
 
-std::size_t ResultList::length(std::size_t position) const {
-  const std::uint32_t at = listed_.item(position);
-  return listed_.rows ? words_->row_length(at) : words_->length(at);
-}
-
-WordId ResultList::word_id(std::size_t position) const {
-  const std::uint32_t at = listed_.item(position);
-  return listed_.rows ? words_->row_words[at] : at;
-}
-
-ResultList::Packed ResultList::pack() {
+HandleResults::Packed HandleResults::pack() {
   Copies& copies = this->copies();
   if (!copies.packed) {
     // Word positions lie all over the words: their pointers are made first, each read asked for
     // ahead. Rows are read forward either way.
-    if (!listed_.rows) words();
+    if (!listed_.lists_rows()) words();
     const std::size_t count = size();
     std::size_t total = 0;
     for (std::size_t i = 0; i < count; ++i) total += length(i) + std::size_t{1};

@@ -40,6 +40,7 @@
 #include "bench/crossword.h"
 #include "index/word_index.h"
 #include "search/pattern_search.h"
+#include "tests/word_positions.h"
 #include "tests/literal_trie.h"
 #include "tests/trie_compare.h"
 

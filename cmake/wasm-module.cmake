@@ -17,6 +17,12 @@
 # getrlimit, which reports no limit there: so a load may take a quarter of 4 GiB, and a load
 # beyond it is refused before the memory is asked for, as on a 32-bit machine. (A standalone
 # module would answer the memory it has at the moment, which refuses lists of a few megabytes.)
+# The file import (index/word_file_wasm.cpp) is the package's, not a function of emscripten's
+# JavaScript: its link stops on a function that none of its JavaScript libraries defines, so this
+# one-line library names it, and the JavaScript made from it is not shipped anyway.
+set(lexfind_wasm_imports ${CMAKE_CURRENT_BINARY_DIR}/lexfind-wasm-imports.js)
+file(WRITE ${lexfind_wasm_imports}
+  "mergeInto(LibraryManager.library, { read_file: function () {} });\n")
 add_executable(lexfind_wasm
   api/exports.cpp
   api/library_state.cpp
@@ -33,6 +39,7 @@ target_link_options(lexfind_wasm PRIVATE
   "SHELL:-s ABORTING_MALLOC=0"
   "SHELL:-s FILESYSTEM=0"
   "SHELL:-s WASM_BIGINT=1"
+  "SHELL:--js-library ${lexfind_wasm_imports}"
   $<$<CONFIG:Release>:-O3>)
 set_target_properties(lexfind_wasm PROPERTIES
   LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/lexfind-wasm.exports)

@@ -1,3 +1,8 @@
+// search/pattern_search.cpp: the pattern parsed, the engine chosen for it (choose_engine), and
+// the search and the count run by that engine.
+//
+// Tested by tests/pattern_search_test.cpp: the choice against a table of patterns and lists, and
+// every pattern through both engines against the reference model.
 #include "search/pattern_search.h"
 
 #include <cstdint>
@@ -177,24 +182,11 @@ Engine choose_engine(const WordIndex& index, const ParsedPattern& pattern) {
 }
 
 void rows_to_positions(Listing& listing, const WordId* row_words) {
-  if (!listing.rows) return;
+  if (!listing.lists_rows()) return;
   // A run's items are empty: item(k) names the rows by counting, until the run is left.
   listing.items.resize(listing.size());
   for (std::size_t k = 0; k < listing.items.size(); ++k) listing.items[k] = row_words[listing.item(k)];
-  listing.run = false;
-  listing.rows = false;
-}
-
-std::vector<WordId> word_positions(const WordIndex& index, const Listing& listing,
-                                   std::vector<WordId> positions) {
-  positions.clear();
-  positions.reserve(listing.size());
-  if (listing.size() == 0) return positions;  // nothing loaded, perhaps
-  const WordId* const row_words = index.words->row_words.data();
-  for (std::size_t k = 0; k < listing.size(); ++k) {
-    positions.push_back(listing.rows ? row_words[listing.item(k)] : listing.item(k));
-  }
-  return positions;
+  listing.kind = ListingKind::WORD_POSITIONS;
 }
 
 Listing list_with(Engine engine, const WordIndex& index, const ParsedPattern& pattern,
@@ -206,16 +198,6 @@ Listing list_with(Engine engine, const WordIndex& index, const ParsedPattern& pa
 Listing list_pattern(const WordIndex& index, const std::string& pattern, ListedItems storage) {
   const ParsedPattern parsed = parse_pattern(pattern);
   return list_with(choose_engine(index, parsed), index, parsed, std::move(storage));
-}
-
-std::vector<WordId> search_with(Engine engine, const WordIndex& index, const ParsedPattern& pattern,
-                                std::vector<WordId> storage) {
-  return word_positions(index, list_with(engine, index, pattern), std::move(storage));
-}
-
-std::vector<WordId> search_pattern(const WordIndex& index, const std::string& pattern,
-                                   std::vector<WordId> storage) {
-  return word_positions(index, list_pattern(index, pattern), std::move(storage));
 }
 
 std::size_t count_with(Engine engine, const WordIndex& index, const ParsedPattern& pattern) {

@@ -1,5 +1,5 @@
-// search/pattern_search.h: search_pattern, the search behind lx_find, and the two engines it
-// chooses between.
+// search/pattern_search.h: list_pattern, the search behind lx_find and lexfind_find, and the two
+// engines it chooses between.
 //
 // The pattern language: a..z match themselves, "%" matches any one letter, a "*" as the last
 // byte lets the match run on to the end of the word, a "*" as the first byte lets it begin at
@@ -57,17 +57,26 @@ enum class Engine { TRIE_WALK, POSITION_MATCH };
 // a match begin inside a word.
 using ListedItems = std::vector<std::uint32_t, UnfilledAllocator<std::uint32_t>>;
 
-struct Listing {
-  ListedItems items;
-  bool rows = true;  // items are rows; else word positions
-  // Rows first_row up to first_row + run_rows, one run (as `*` and `%%%%%` list them), stand for
-  // themselves, and items stay empty.
-  bool run = false;
-  std::uint32_t first_row = 0;
-  std::uint32_t run_rows = 0;
+// What a listing's items are.
+enum class ListingKind : std::uint8_t {
+  ROWS,            // items are rows, ascending within a length
+  ROW_RUN,         // rows first_row up to first_row + run_rows, one run (as `*` and `%%%%%` list
+                   // them), standing for themselves: items stay empty
+  WORD_POSITIONS,  // items are word positions
+};
 
-  std::size_t size() const { return run ? run_rows : items.size(); }
-  std::uint32_t item(std::size_t k) const { return run ? first_row + static_cast<std::uint32_t>(k) : items[k]; }
+struct Listing {
+  ListingKind kind = ListingKind::ROWS;
+  ListedItems items;
+  std::uint32_t first_row = 0;  // ROW_RUN only
+  std::uint32_t run_rows = 0;   // ROW_RUN only
+
+  bool lists_rows() const { return kind != ListingKind::WORD_POSITIONS; }
+  std::size_t size() const { return kind == ListingKind::ROW_RUN ? run_rows : items.size(); }
+  // The row or word position k.
+  std::uint32_t item(std::size_t k) const {
+    return kind == ListingKind::ROW_RUN ? first_row + static_cast<std::uint32_t>(k) : items[k];
+  }
 };
 
 // Whether a search lists word positions where it could list rows: a known first letter and a
@@ -83,37 +92,23 @@ inline bool begins_alike_at_every_length(const ParsedPattern& pattern) {
 // it is. May raise std::bad_alloc (a run), leaving the listing as it was.
 void rows_to_positions(Listing& listing, const WordId* row_words);
 
-// The word positions of `listing`, in its order, in `positions` (its contents are dropped).
-std::vector<WordId> word_positions(const WordIndex& index, const Listing& listing,
-                                   std::vector<WordId> positions = {});
-
 // The engine that will answer `pattern` from `index` for less.
 Engine choose_engine(const WordIndex& index, const ParsedPattern& pattern);
 
-// The words that `pattern` lists from `index`, as word positions in result order, repeats next to
-// each other already dropped; nothing when no word list has been loaded. Filled into `storage`
-// (its contents are dropped), reserved once. Changes nothing; may raise std::bad_alloc.
-std::vector<WordId> search_pattern(const WordIndex& index, const std::string& pattern,
-                                   std::vector<WordId> storage = {});
-
-// The same with the engine named. POSITION_MATCH answers only patterns without a leading star.
-std::vector<WordId> search_with(Engine engine, const WordIndex& index, const ParsedPattern& pattern,
-                                std::vector<WordId> storage = {});
-
-// The same as a Listing, as the result lists take it.
+// What `pattern` lists from `index`, in result order, repeats next to each other already
+// dropped; nothing when no word list has been loaded. Filled into `storage` (its contents are
+// dropped), reserved once. Changes nothing; may raise std::bad_alloc.
 Listing list_pattern(const WordIndex& index, const std::string& pattern, ListedItems storage = {});
+// The same with the engine named. POSITION_MATCH answers only patterns without a leading star.
 Listing list_with(Engine engine, const WordIndex& index, const ParsedPattern& pattern,
                   ListedItems storage = {});
 
-// How many words search_pattern lists for `pattern`, without listing them: the engines count
-// what they would list.
+// How many words list_pattern lists for `pattern`, without listing them: the engines count what
+// they would list.
 std::size_t count_pattern(const WordIndex& index, const std::string& pattern);
 std::size_t count_with(Engine engine, const WordIndex& index, const ParsedPattern& pattern);
 
-std::vector<WordId> walk_trie(const WordIndex& index, const ParsedPattern& pattern,
-                              std::vector<WordId> storage);
-std::vector<WordId> match_positions(const WordIndex& index, const ParsedPattern& pattern,
-                                    std::vector<WordId> storage);
+// The engines themselves (search/trie_walk.cpp, search/position_match.cpp).
 Listing walk_listing(const WordIndex& index, const ParsedPattern& pattern, ListedItems storage);
 Listing match_listing(const WordIndex& index, const ParsedPattern& pattern, ListedItems storage);
 std::size_t count_walk(const WordIndex& index, const ParsedPattern& pattern);

@@ -1,4 +1,4 @@
-// match_positions: a pattern without a leading "*" over the position index
+// match_listing and count_positions: a pattern without a leading "*" over the position index
 // (index/position_index.h).
 //
 // The lengths taken: the core's alone, or with a trailing "*" every length from the core's up,
@@ -11,6 +11,10 @@
 // before any bitset is read, and one that every row holds is passed over. A length without
 // bitsets has few rows, or many letters to the row; their letters are read from the words.
 // Without a leading "*" a word has one whole-word key, so nothing repeats.
+//
+// Tested by tests/pattern_search_test.cpp (against the reference model and the trie walk, on
+// lists long enough for bitsets, whichever engine the search would choose), through the search
+// by tests/dictionary_diff_test.cpp, and by the fuzz target tests/fuzz/fuzz_search.cpp.
 #include <algorithm>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -330,7 +334,7 @@ class PatternLetters {
 }  // namespace
 
 Listing match_listing(const WordIndex& index, const ParsedPattern& pattern, ListedItems storage) {
-  Listing listing{std::move(storage), true};
+  Listing listing{ListingKind::ROWS, std::move(storage)};
   ListedItems& listed = listing.items;
   listed.clear();
   if (index.trie.empty()) return listing;  // nothing loaded yet
@@ -352,11 +356,6 @@ Listing match_listing(const WordIndex& index, const ParsedPattern& pattern, List
   }
   if (begins_alike_at_every_length(pattern)) rows_to_positions(listing, index.words->row_words.data());
   return listing;
-}
-
-std::vector<WordId> match_positions(const WordIndex& index, const ParsedPattern& pattern,
-                                    std::vector<WordId> storage) {
-  return word_positions(index, match_listing(index, pattern, {}), std::move(storage));
 }
 
 std::size_t count_positions(const WordIndex& index, const ParsedPattern& pattern) {

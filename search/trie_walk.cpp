@@ -1,4 +1,5 @@
-// walk_trie: the frontier walk of the level-order suffix trie (index/suffix_trie.h).
+// walk_listing and count_walk: the frontier walk of the level-order suffix trie
+// (index/suffix_trie.h), which answers every pattern.
 //
 // The frontier is a list of runs of consecutive nodes of one depth: "%" and each depth below a
 // trailing "*" turn a run into the run of its children, and collecting a depth copies one slice
@@ -7,6 +8,10 @@
 // lead only to suffix edges, so they add nothing. A word has one key of each length at most, so
 // a depth lists it once at most, and a repeat can only stand where one depth's list meets the
 // next non-empty one.
+//
+// Tested by tests/pattern_search_test.cpp (against the reference model and the position match),
+// tests/dictionary_diff_test.cpp (Debian's lists, through the four exports) and the fuzz target
+// tests/fuzz/fuzz_search.cpp.
 #include "search/pattern_search.h"
 
 #include <cstdint>
@@ -176,7 +181,7 @@ const Frontier* walk_core(const SuffixTrie& trie, const ParsedPattern& pattern, 
 }  // namespace
 
 Listing walk_listing(const WordIndex& index, const ParsedPattern& pattern, ListedItems storage) {
-  Listing listing{std::move(storage), true};
+  Listing listing{ListingKind::ROWS, std::move(storage)};
   ListedItems& collected = listing.items;
   collected.clear();
   const SuffixTrie& trie = index.trie;
@@ -208,7 +213,7 @@ Listing walk_listing(const WordIndex& index, const ParsedPattern& pattern, Liste
   });
   const bool rows = min_mark == MARK_WORD && !begins_alike_at_every_length(pattern);
   if (rows && one_run && count != 0) {
-    listing.run = true;
+    listing.kind = ListingKind::ROW_RUN;
     listing.first_row = static_cast<std::uint32_t>(run_begin - index.words->row_words.data());
     listing.run_rows = static_cast<std::uint32_t>(count);
     return listing;
@@ -226,18 +231,13 @@ Listing walk_listing(const WordIndex& index, const ParsedPattern& pattern, Liste
       for (std::uint32_t k = 0; k != static_cast<std::uint32_t>(end - begin); ++k) out[k] = first + k;
     });
   } else {
-    listing.rows = false;  // the words of the entry slices, whole-word or all
+    listing.kind = ListingKind::WORD_POSITIONS;  // the words of the entry slices, whole-word or all
     collect(index, frontier, min_mark, pattern.trailing_star, below, three,
             [&collected](const WordId* begin, const WordId* end) {
       collected.insert(collected.end(), begin, end);
     });
   }
   return listing;
-}
-
-std::vector<WordId> walk_trie(const WordIndex& index, const ParsedPattern& pattern,
-                              std::vector<WordId> storage) {
-  return word_positions(index, walk_listing(index, pattern, {}), std::move(storage));
 }
 
 std::size_t count_walk(const WordIndex& index, const ParsedPattern& pattern) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "search/pattern_search.h"
+#include "tests/word_positions.h"
 #include "tests/find_cases.h"
 #include "tests/reference_model.h"
 #include "tests/trie_compare.h"

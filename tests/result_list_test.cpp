@@ -1,33 +1,43 @@
-// ResultList: the words a search lists as a host reads them, pointers into the loaded words with
-// their lengths, and each word's position in the list (its line), one at a time and as an array,
-// for every form of pattern; and a list that outlives the index it was taken from.
+// ResultList and HandleResults: the words a search lists as a host reads them, pointers into the
+// loaded words; for the handles with their lengths, and each word's position in the list (its
+// line), one at a time and as an array; for every form of pattern; and a list that outlives the
+// index it was taken from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "api/result_list.h"
 #include "search/pattern_search.h"
+#include "tests/word_positions.h"
 #include "tests/find_cases.h"
 #include "tests/trie_compare.h"
 
 namespace {
 
+using lexfind::HandleResults;
 using lexfind::ResultList;
 using lexfind::WordIndex;
 using lexfind_test::index_of;
 
 // Checks `found` against what search_pattern lists for `pattern` from `index`, read from `words`
-// (the list's words as loaded): the same words, in order, each NUL-terminated; for the handles
-// with each word's position and length. (A list for the four exports is read one word at a time
-// and nothing else; none of these words holds a NUL.)
-void expect_list(const ResultList& found, const WordIndex& index, const std::vector<std::string>& words,
-                 const std::string& pattern, bool for_handles) {
-  const std::vector<lexfind::WordId> ids = lexfind::search_pattern(index, pattern);
+// (the list's words as loaded): the same words, in order, each NUL-terminated. (None of these
+// words holds a NUL.)
+template <class List>
+void expect_words(const List& found, const std::vector<lexfind::WordId>& ids, const std::vector<std::string>& words,
+                  const std::string& pattern) {
   ASSERT_EQ(found.size(), ids.size()) << pattern;
   for (std::size_t k = 0; k < ids.size(); ++k) {
     EXPECT_EQ(std::string(found.c_str(k)), words[ids[k]]) << pattern << " result " << k;
-    if (!for_handles) continue;
+  }
+}
+
+// The same for the handles, with each word's position and length.
+void expect_handle_list(const HandleResults& found, const std::vector<lexfind::WordId>& ids,
+                        const std::vector<std::string>& words, const std::string& pattern) {
+  expect_words(found, ids, words, pattern);
+  for (std::size_t k = 0; k < std::min(ids.size(), found.size()); ++k) {
     EXPECT_EQ(found.word_id(k), ids[k]) << pattern << " result " << k;
     EXPECT_EQ(found.lines()[k], ids[k]) << pattern << " result " << k;
     EXPECT_EQ(found.words()[k], found.c_str(k));
@@ -77,15 +87,16 @@ TEST(ResultList, ListsWhatTheSearchListsWithPositions) {
   for (const lexfind_test::FindCase& c : lexfind_test::FIND_CASES) patterns.push_back(c.pattern);
   for (const std::vector<std::string>& words : lists) {
     const WordIndex index = index_of(words);
-    ResultList kept;
+    ResultList kept;  // the arrays go round, as a host's searches reuse them
+    HandleResults handles;
     for (const std::string& pattern : patterns) {
-      for (const bool for_handles : {false, true}) {
-        kept.refill(index, pattern, for_handles);  // the arrays go round, as a host's searches reuse them
-        expect_list(kept, index, words, pattern, for_handles);
-        if (!for_handles) continue;
-        const ResultList::Packed packed = kept.pack();
-        EXPECT_EQ(std::string(packed.text, packed.offsets[kept.size()]), ids_text(index, words, pattern)) << pattern;
-      }
+      const std::vector<lexfind::WordId> ids = lexfind::search_pattern(index, pattern);
+      kept.refill(index, pattern);
+      expect_words(kept, ids, words, pattern);
+      handles.refill(index, pattern);
+      expect_handle_list(handles, ids, words, pattern);
+      const HandleResults::Packed packed = handles.pack();
+      EXPECT_EQ(std::string(packed.text, packed.offsets[handles.size()]), ids_text(index, words, pattern)) << pattern;
     }
   }
 }
@@ -93,23 +104,18 @@ TEST(ResultList, ListsWhatTheSearchListsWithPositions) {
 TEST(ResultList, OutlivesTheIndex) {
   const std::vector<std::string> words = mixed_words();
   for (const char* pattern : {"%a%*", "*a"}) {
-    for (const bool for_handles : {false, true}) {
-      ResultList found;
-      std::vector<lexfind::WordId> ids;
-      {
-        const WordIndex index = index_of(words);
-        found.refill(index, pattern, for_handles);
-        ids = lexfind::search_pattern(index, pattern);
-        ASSERT_GT(found.size(), 0u);
-      }
-      ASSERT_EQ(found.size(), ids.size());
-      for (std::size_t k = 0; k < found.size(); ++k) {
-        EXPECT_EQ(std::string(found.c_str(k)), words[ids[k]]) << pattern;
-        if (for_handles) {
-          EXPECT_EQ(found.word_id(k), ids[k]) << pattern;
-        }
-      }
+    ResultList found;
+    HandleResults handles;
+    std::vector<lexfind::WordId> ids;
+    {
+      const WordIndex index = index_of(words);
+      found.refill(index, pattern);
+      handles.refill(index, pattern);
+      ids = lexfind::search_pattern(index, pattern);
+      ASSERT_GT(found.size(), 0u);
     }
+    expect_words(found, ids, words, pattern);
+    expect_handle_list(handles, ids, words, pattern);
   }
 }
 

@@ -5,9 +5,10 @@
 //
 // The module is the core with its handle-based C interface (api/lexfind_api.h). It is
 // instantiated with the imports below, which stand in for the JavaScript emscripten would write:
-// memory growth, and the file calls a load from a path makes, which the host's `files` answer
-// (Node's fs, see lexfind-node.mjs) or, without one, refuse. Each word list is a list handle and
-// the result object its searches fill. A search calls into the module twice (lexfind_find, then
+// memory growth, and the one file call of the package's own that a load from a path makes
+// (lexfind.read_file, see index/word_file_wasm.cpp), which the host's `files` answer (Node's fs,
+// see lexfind-node.mjs) or, without one, refuse. Each word list is a list handle and the result
+// object its searches fill. A search calls into the module twice (lexfind_find, then
 // lexfind_results_lines) and gets each word as its line in the list; the list keeps one string
 // per line, made the first time a search lists that line (the words still missing decoded
 // together, through one TextDecoder call over their bytes, split at the NULs), so that a result
@@ -23,15 +24,11 @@ const STATUS_CODES = ["OK", "ARGUMENT", "NOT_FOUND", "ACCESS", "DIRECTORY", "REA
 const HEAP_MAX = 4294967296 - 65536;
 const PAGE = 65536;
 
-// errno values of the module's C library (WASI's numbering).
-const ERRNO = {
-  EACCES: 2, EAGAIN: 6, EBADF: 8, EINVAL: 28, EIO: 29, EISDIR: 31, ELOOP: 32, EMFILE: 33,
-  ENAMETOOLONG: 37, ENOENT: 44, ENOTDIR: 54, ENOTTY: 59, EPERM: 63, ESPIPE: 70,
+// What the module's one file import, lexfind.read_file, answers, by number: the same table as
+// index/word_file_wasm.cpp's. The host's `files` (lexfind-node.mjs) answers with these.
+const FILE_ANSWERS = {
+  READ: 0, NOT_FOUND: 1, ACCESS: 2, DIRECTORY: 3, NOT_READ: 4, NO_BUFFER: 5,
 };
-
-const SEEK_SET = 0;
-const SEEK_CUR = 1;
-const SEEK_END = 2;
 
 // The error every failure of the package throws: `code` is the reason ("MEMORY", "TOO_LARGE",
 // "NOT_FOUND", "ARGUMENT", ...). TypeError for an argument of the wrong kind, with code
@@ -114,60 +111,33 @@ class LexfindModule {
           from >>>= 0;
           this._bytes().copyWithin(to >>> 0, from, from + (count >>> 0));
         },
-        __syscall_open: (path, flags) => {
-          if (!files) return -ERRNO.ENOENT;
-          return files.open(this._cString(path), flags);
-        },
-        __syscall_fcntl64: (fd) => (files && files.has(fd) ? 0 : -ERRNO.EBADF),
-        __syscall_ioctl: () => -ERRNO.ENOTTY,
       },
-      wasi_snapshot_preview1: {
-        fd_read: (fd, iovs, count, readPointer) => {
-          if (!files || !files.has(fd)) return ERRNO.EBADF;
-          let total = 0;
-          for (let i = 0; i < count; ++i) {
-            const [at, length] = this._u32Pair((iovs >>> 0) + 8 * i);
-            let got;
+      // The module's one file call: the file at `path` (NUL-terminated bytes) read whole, into a
+      // buffer the module gives for the size measured (lexfind_file_buffer(request, size), which
+      // charges the load for it first and gives 0 when it refuses). The host's files.read does
+      // the reading; without files (a browser) there is no file under any path. Nothing thrown
+      // here may reach the module: every failure is an answer.
+      lexfind: {
+        read_file: (path, request) => {
+          if (!files) return FILE_ANSWERS.NOT_FOUND;
+          const buffer = (size) => {
+            let at;
             try {
-              got = files.read(fd, this._bytes().subarray(at, at + length));
+              at = this._exports.lexfind_file_buffer(request, size) >>> 0;
             } catch (error) {
-              return files.errno(error);
+              this._fault(error);
+              return null;
             }
-            total += got;
-            if (got < length) break;
-          }
-          this._setU32(readPointer >>> 0, total);
-          return 0;
-        },
-        fd_seek: (fd, offset, whence, positionPointer) => {
-          if (!files || !files.has(fd)) return ERRNO.EBADF;
-          let position;
+            // Taken after the call, which may have grown the memory.
+            return at === 0 ? null : this._bytes().subarray(at, at + size);
+          };
+          let answer;
           try {
-            position = files.seek(fd, Number(offset), whence);
+            answer = files.read(this._cString(path), buffer);
           } catch (error) {
-            return files.errno(error);
+            return FILE_ANSWERS.NOT_READ;
           }
-          if (position < 0) return -position;
-          new DataView(this._memory.buffer).setBigInt64(positionPointer >>> 0, BigInt(position), true);
-          return 0;
-        },
-        fd_close: (fd) => {
-          if (!files || !files.has(fd)) return ERRNO.EBADF;
-          files.close(fd);
-          return 0;
-        },
-        // The library writes nothing; a message from the C runtime goes to the console.
-        fd_write: (fd, iovs, count, writtenPointer) => {
-          let total = 0;
-          let text = "";
-          for (let i = 0; i < count; ++i) {
-            const [at, length] = this._u32Pair((iovs >>> 0) + 8 * i);
-            text += decoder.decode(this._bytes().subarray(at, at + length));
-            total += length;
-          }
-          if (text.trim() !== "") (fd === 2 ? console.error : console.log)(text.replace(/\n$/, ""));
-          this._setU32(writtenPointer >>> 0, total);
-          return 0;
+          return Number.isInteger(answer) ? answer : FILE_ANSWERS.NOT_READ;
         },
       },
     };
@@ -233,17 +203,8 @@ class LexfindModule {
     this._words32 = new Uint32Array(this._memory.buffer);
   }
 
-  _u32Pair(at) {
-    const view = this._numbers();
-    return [view.getUint32(at, true), view.getUint32(at + 4, true)];
-  }
-
   _u32(at) {
     return this._numbers().getUint32(at, true);
-  }
-
-  _setU32(at, value) {
-    this._numbers().setUint32(at, value, true);
   }
 
   _cString(at) {
@@ -680,6 +641,6 @@ async function compileFrom(source, fetchUrl) {
 }
 
 export {
-  ERRNO, HEAP_MAX, LexfindError, LexfindModule, SEEK_CUR, SEEK_END, SEEK_SET, WordList, asBytes,
-  argumentError, compileFrom, instantiate, instantiateSync,
+  FILE_ANSWERS, HEAP_MAX, LexfindError, LexfindModule, WordList, asBytes, argumentError,
+  compileFrom, instantiate, instantiateSync,
 };

@@ -20,6 +20,7 @@
 #include "lexfind_api.h"
 #include "index/word_index.h"
 #include "search/pattern_search.h"
+#include "tests/word_positions.h"
 #include "tests/fuzz/fuzz_common.h"
 #include "tests/reference_model.h"
 

@@ -13,18 +13,8 @@ Word lists. Every LF-ended line is a word, empty lines included; CR bytes are dr
 they stand; the bytes after the last LF are not a word. Other bytes stay in the word as they are,
 but only the letters a to z are indexed.
 
-Patterns. The letters a to z match themselves; "%" matches any one letter; a "*" as the last
-character lets the match run on to the end of the word; a "*" as the first character lets the
-match begin at any letter of the word; every other character is ignored (uppercase letters,
-digits, an inner "*"). "c%t" lists the words whose letters are exactly c, any letter, t; "ca*"
-the words that begin with ca; "*ing" those that end with ing; "*an*" those that contain an (once
-per place it begins, repeats next to each other dropped); "*" every word whose first byte is a
-letter. Only the letters a to z of a word take part: "ca-t" is found by "cat", and a word whose
-first byte is not a letter ("Cats", "3d") only through a pattern with a leading "*".
-
-Order of results: by the number of letters of the part of the word that matched (for "ca*" the
-whole word; for "*an*" the part from the match to the end), then alphabetically by that part, then
-by position in the word list.
+The pattern syntax and the order of results: see lexfind_api.h, the handle-based C header
+(installed as include/lexfind_api.h).
 
 Text. Words are bytes as they stand in the list. A str pattern is encoded as UTF-8 and its
 results are decoded from UTF-8; bytes that are not UTF-8 become lone surrogates, as os.fsdecode
@@ -39,7 +29,8 @@ Words as objects. Where the compiled module lexfind._speedups is there (the Linu
 CPython 3.10 and later), a list makes each word's str or bytes object once, on the first search
 that lists it, and every later result list holds that same object; they are given back with the
 list. Elsewhere, or with LEXFIND_CTYPES=1, the package calls the library through ctypes and
-makes the objects anew for each search. The results are the same either way.
+makes the objects anew for each search. The results are the same either way: find and count are
+the same code, and only the crossing into the library differs (lexfind._native says how).
 
 Lexfind is the class of the package's first versions, kept: load(path) gives True or False and
 find(pattern) a list, on a list of its own.
@@ -50,7 +41,6 @@ prints each pattern's results, one per line, as the command-line host does.
 """
 import os
 import sys
-from ctypes import c_size_t
 
 from . import _native
 
@@ -61,13 +51,8 @@ except ImportError:  # run from the source tree, not installed: the library's ow
 
 __all__ = ["WordList", "Lexfind", "main", "__version__"]
 
-_ENCODING = "utf-8"
-_ERRORS = "surrogateescape"
-
-_chars_at = _native.chars_at
-_NUL_TERMINATED = _native.NUL_TERMINATED
-_POOL_MAX_WORDS = _native.POOL_MAX_WORDS
-_Results = _native.Results
+_ENCODING = _native.ENCODING
+_ERRORS = _native.ERRORS
 
 
 def _pattern_bytes(pattern):
@@ -95,116 +80,7 @@ def _path_bytes(path):
     return raw, name
 
 
-def _cut_at_offsets(data, offsets, as_text):
-    """The words of `data`, cut at `offsets` (relative to data, one more than the words): the way
-    for words that hold NUL bytes of their own, which a split on NUL would cut apart."""
-    words = [data[offsets[i]:offsets[i + 1] - 1] for i in range(len(offsets) - 1)]
-    if as_text:
-        return [word.decode(_ENCODING, _ERRORS) for word in words]
-    return words
-
-
-class _CtypesWordList:
-    """find, count and len of WordList through ctypes (_native), where the compiled module
-    lexfind._speedups is not used: its WordListBase does the same."""
-
-    _handle = None
-
-    def find(self, pattern):
-        """The words that `pattern` lists, in order: a list of str for a str pattern, of bytes for
-        a bytes-like one; empty when nothing matches.
-
-        The letters a to z match themselves, "%" any one letter, a "*" at the end lets the match
-        run on to the end of the word, a "*" at the start lets it begin at any letter of the
-        word; other characters are ignored. Order: by the number of letters of the part of the
-        word that matched, then alphabetically by that part, then by position in the list.
-        TypeError for a pattern of another type; MemoryError when memory ran out."""
-        handle = self._handle
-        if handle is None:
-            raise ValueError("the word list is closed")
-        if type(pattern) is str:
-            raw = pattern.encode(_ENCODING, _ERRORS)
-            as_text = True
-        elif type(pattern) is bytes:
-            raw = pattern
-            as_text = False
-        else:
-            raw, as_text = _pattern_bytes(pattern)
-        library = handle.library
-        pool = library.pool
-        try:
-            results = pool.pop()
-        except IndexError:
-            results = _Results(library)
-        count = 0
-        try:
-            status = library.find_call(handle.pointer, raw,
-                                       _NUL_TERMINATED if b"\0" not in raw else c_size_t(len(raw)),
-                                       results.pointer)
-            if status:
-                raise library.error(status)
-            status = library.text_call(results.pointer, results.text_out, results.offsets_out,
-                                       results.count_out)
-            if status:
-                raise library.error(status)
-            count = results.count.value
-            if not count:
-                return []
-            # Every word is followed by a NUL: all but the last NUL cut the text into the words,
-            # unless a word holds a NUL of its own.
-            data = _chars_at(results.text.value)[:results.offsets[count] - 1]
-            words = data.decode(_ENCODING, _ERRORS).split("\0") if as_text else data.split(b"\0")
-            if len(words) != count:
-                cuts = _native.read_offsets(results.offsets, 0, count + 1)
-                words = _cut_at_offsets(data, cuts, as_text)
-            return words
-        finally:
-            if count <= _POOL_MAX_WORDS:
-                pool.append(results)
-
-    def count(self, pattern):
-        """How many words find(pattern) would list, without listing them. TypeError for a pattern
-        that is neither str nor bytes-like; MemoryError when memory ran out."""
-        handle = self._handle
-        if handle is None:
-            raise ValueError("the word list is closed")
-        if type(pattern) is str:
-            raw = pattern.encode(_ENCODING, _ERRORS)
-        elif type(pattern) is bytes:
-            raw = pattern
-        else:
-            raw = _pattern_bytes(pattern)[0]
-        library = handle.library
-        pool = library.pool
-        try:
-            results = pool.pop()
-        except IndexError:
-            results = _Results(library)
-        try:
-            status = library.count_call(handle.pointer, raw,
-                                        _NUL_TERMINATED if b"\0" not in raw else c_size_t(len(raw)),
-                                        results.count_out)
-            if status:
-                raise library.error(status)
-            return results.count.value
-        finally:
-            pool.append(results)
-
-    def __len__(self):
-        """The number of words (lines) in the list."""
-        handle = self._handle
-        if handle is None:
-            raise ValueError("the word list is closed")
-        return handle.library.list_size(handle.pointer)
-
-
-if _native.speedups is not None:
-    _WordListBase = _native.speedups.WordListBase
-else:
-    _WordListBase = _CtypesWordList
-
-
-class WordList(_WordListBase):
+class WordList:
     """A word list, loaded and indexed; searched with find() and count().
 
     WordList(path) reads the file at `path` (str, bytes or os.PathLike); WordList.from_bytes(data)
@@ -215,8 +91,11 @@ class WordList(_WordListBase):
     what the process may have).
 
     Close it with close() or a with block; after that, every method but close() raises
-    ValueError. Pattern syntax, order of results and threads: see the module's help.
+    ValueError. Threads: see the module's help.
     """
+
+    # The backend's handle of the list (lexfind._native says what it has), None once closed.
+    _handle = None
 
     def __init__(self, path):
         self._handle = None
@@ -239,6 +118,42 @@ class WordList(_WordListBase):
         self = cls.__new__(cls)
         self._handle = _native.library().from_bytes(data)
         return self
+
+    # find and count take str and bytes by their exact types first: most patterns are one or the
+    # other, and the search itself may take a tenth of a microsecond.
+    def find(self, pattern):
+        """The words that `pattern` lists, in order: a list of str for a str pattern, of bytes for
+        a bytes-like one; empty when nothing matches. The pattern syntax and the order of
+        results: see lexfind_api.h, the handle-based C header (installed as
+        include/lexfind_api.h). TypeError for a pattern of another type; MemoryError when memory
+        ran out."""
+        handle = self._handle
+        if handle is None:
+            raise ValueError("the word list is closed")
+        if type(pattern) is str:
+            return handle.find(pattern.encode(_ENCODING, _ERRORS), True)
+        if type(pattern) is bytes:
+            return handle.find(pattern, False)
+        return handle.find(*_pattern_bytes(pattern))
+
+    def count(self, pattern):
+        """How many words find(pattern) would list, without listing them. TypeError for a pattern
+        that is neither str nor bytes-like; MemoryError when memory ran out."""
+        handle = self._handle
+        if handle is None:
+            raise ValueError("the word list is closed")
+        if type(pattern) is str:
+            return handle.count(pattern.encode(_ENCODING, _ERRORS))
+        if type(pattern) is bytes:
+            return handle.count(pattern)
+        return handle.count(_pattern_bytes(pattern)[0])
+
+    def __len__(self):
+        """The number of words (lines) in the list."""
+        handle = self._handle
+        if handle is None:
+            raise ValueError("the word list is closed")
+        return handle.size
 
     def close(self):
         """Frees the list; a search running in another thread finishes first. Closing a closed

@@ -1,4 +1,5 @@
-"""lexfind._native: the library lexfind_api (liblexfind_api.so, lexfind_api.dll) through ctypes.
+"""lexfind._native: the library lexfind_api (liblexfind_api.so, lexfind_api.dll) and the two
+backends that cross into it.
 
 Every declaration of the package is in SIGNATURES below, the same on every platform: CDLL, which
 calls with the C convention (cdecl) that the library's header names for every function. WinDLL
@@ -6,26 +7,30 @@ would call with stdcall, which unbalances the stack of a 32-bit process. Pointer
 declared with their own types (c_void_p, c_size_t): without restype, ctypes takes a result for a
 C int and cuts a 64-bit pointer to 32 bits.
 
-Handles. A list's C handle belongs to a _ListHandle, which closes it when the last reference to
-the _ListHandle goes. A WordList holds one, and each search holds one in a local variable for as
+Backends. WordList's find, count and len are written once, in lexfind/__init__.py, which checks
+and encodes the pattern and asks the list's handle. A Library's `backend` makes the handles
+(open(path, filename), from_bytes(data)), and a handle has find(pattern, as_text) (the pattern as
+bytes; a list of str or of bytes), count(pattern) and size. Two backends give them: the compiled
+module lexfind._speedups (_speedups.c; in the wheels for Linux x86-64, for CPython 3.10 and later),
+whose handles make each word's object once per list, and CtypesBackend below, whose handles
+(_ListHandle) make them anew for each search. The compiled module is used when it can be
+imported; LEXFIND_CTYPES set to anything but "" or "0" keeps it unused, so that a process calls
+the library through ctypes alone, as where the module is missing (Windows, other Linux platforms,
+PyPy, Python before 3.10). Both turn a failed status into an exception through _error.
+
+Handles. A list's C handle belongs to a handle object, which closes it when the last reference to
+that object goes. A WordList holds one, and each search holds one in a local variable for as
 long as the C call runs, so closing a list while another thread searches it only drops the
 WordList's reference: the handle is closed when that search returns. No lock is taken on the way
 to a search.
 
-Result objects are reused: a search takes one from the library's pool and gives it back when it
-has copied the words out (list.pop and list.append are atomic, so threads never share one). A
-result object may keep a list's words alive after the list is closed; closing a list empties the
-pool, and a search with many results frees its object instead of pooling it.
+Result objects are reused: a ctypes search takes one from the library's pool and gives it back
+when it has copied the words out (list.pop and list.append are atomic, so threads never share
+one). A result object may keep a list's words alive after the list is closed; closing a list
+empties the pool, and a search with many results frees its object instead of pooling it.
 
 The library is the file named by the environment variable LEXFIND_API_LIBRARY, else the one
 beside this file (where the wheel installs it).
-
-The compiled module lexfind._speedups (_speedups.c; in the wheels for Linux x86-64, for CPython
-3.10 and later) does a whole search in one call: when it can be imported, each Library hands it the
-addresses of the functions it calls (`speedups_api`), its lists are its Handles, and WordList's
-find, count and len are its own. LEXFIND_CTYPES set to anything but "" or "0" keeps it unused, so
-that a process calls the library through ctypes alone, as where the module is missing (Windows,
-other Linux platforms, PyPy, Python before 3.10).
 """
 import ctypes
 import errno
@@ -110,14 +115,21 @@ _ERRNO = {
     ERROR_TOO_LARGE: errno.EFBIG,
 }
 
+# How str patterns are encoded and str words decoded: UTF-8, and bytes that are not UTF-8 as lone
+# surrogates, as os.fsdecode makes them (the compiled module decodes its words the same way).
+ENCODING = "utf-8"
+ERRORS = "surrogateescape"
+
 # A result object that held more words than this is freed rather than pooled: the text it made
 # would otherwise stay allocated until its next search.
 POOL_MAX_WORDS = 4096
 
 class Library:
-    """One loaded lexfind_api library: its functions, declared, and its pool of result objects."""
+    """One loaded lexfind_api library: its functions, declared, its pool of result objects, and
+    the backend that opens its lists (`backend`): the compiled module's Api where `module` (by
+    default the compiled module, when it is used) is given, else a CtypesBackend."""
 
-    def __init__(self, path):
+    def __init__(self, path, module=speedups):
         self.path = path
         lib = ctypes.CDLL(path)
         try:
@@ -135,41 +147,28 @@ class Library:
         self._lib = lib
         self.version_text = self.version().decode("ascii")
         self.pool = []
-        # The compiled module's view of this library (the functions at their addresses, and the
-        # exceptions for its statuses), or None: then the lists are _ListHandles.
-        self.speedups_api = None
-        if speedups is not None:
+        if module is None:
+            self.backend = CtypesBackend(self)
+        else:
             try:
                 addresses = tuple(ctypes.cast(lib[name], c_void_p).value
-                                  for name in speedups.FUNCTIONS)
+                                  for name in module.FUNCTIONS)
             except AttributeError as missing:
                 raise OSError("lexfind: %s is not the lexfind_api library (%s)" % (path, missing))
-            self.speedups_api = speedups.Api(addresses, functools.partial(_error, self.status_text))
+            self.backend = module.Api(addresses, functools.partial(_error, self.status_text))
 
     def error(self, status, filename=None):
         """The exception for a status other than OK."""
         return _error(self.status_text, status, filename)
 
     def open(self, path, filename):
-        """The handle of the list in the file at `path` (bytes without a NUL): a _ListHandle, or
-        the compiled module's Handle."""
-        if self.speedups_api is not None:
-            return self.speedups_api.open(path, filename)
-        handle = c_void_p()
-        status = self.list_open(path, ctypes.byref(handle))
-        if status != OK:
-            raise self.error(status, filename)
-        return _ListHandle(self, handle)
+        """The handle of the list in the file at `path` (bytes without a NUL), from the backend;
+        a failure raises the exception for its status, with `filename`."""
+        return self.backend.open(path, filename)
 
     def from_bytes(self, data):
         """The handle of the list whose bytes are `data` (bytes), as open gives it."""
-        if self.speedups_api is not None:
-            return self.speedups_api.from_bytes(data)
-        handle = c_void_p()
-        status = self.list_from_bytes(data, len(data), ctypes.byref(handle))
-        if status != OK:
-            raise self.error(status)
-        return _ListHandle(self, handle)
+        return self.backend.from_bytes(data)
 
     def empty_pool(self):
         pool = self.pool
@@ -178,6 +177,31 @@ class Library:
                 pool.pop()
             except IndexError:
                 return
+
+
+class CtypesBackend:
+    """The backend that calls the library through ctypes: its handles are _ListHandles."""
+
+    __slots__ = ("library",)
+
+    def __init__(self, library):
+        self.library = library
+
+    def open(self, path, filename):
+        library = self.library
+        handle = c_void_p()
+        status = library.list_open(path, ctypes.byref(handle))
+        if status != OK:
+            raise library.error(status, filename)
+        return _ListHandle(library, handle)
+
+    def from_bytes(self, data):
+        library = self.library
+        handle = c_void_p()
+        status = library.list_from_bytes(data, len(data), ctypes.byref(handle))
+        if status != OK:
+            raise library.error(status)
+        return _ListHandle(library, handle)
 
 
 def _error(status_text, status, filename=None):
@@ -196,14 +220,71 @@ def _error(status_text, status, filename=None):
 
 class _ListHandle:
     """A list's C handle (`pointer`, a c_void_p), closed when the last reference to this object
-    goes."""
+    goes: the ctypes backend's handle, with find, count and size."""
 
-    __slots__ = ("pointer", "library", "_close", "__weakref__")
+    __slots__ = ("pointer", "library", "size", "_close", "__weakref__")
 
     def __init__(self, library, pointer):
         self.pointer = pointer
         self.library = library
         self._close = library.list_close
+        self.size = library.list_size(pointer)
+
+    def find(self, pattern, as_text):
+        """The words of `pattern` (bytes), in order: str, decoded from UTF-8 with surrogateescape,
+        when as_text is true, else bytes."""
+        library = self.library
+        pool = library.pool
+        try:
+            results = pool.pop()
+        except IndexError:
+            results = Results(library)
+        count = 0
+        try:
+            status = library.find_call(self.pointer, pattern,
+                                       NUL_TERMINATED if b"\0" not in pattern
+                                       else c_size_t(len(pattern)),
+                                       results.pointer)
+            if status:
+                raise library.error(status)
+            status = library.text_call(results.pointer, results.text_out, results.offsets_out,
+                                       results.count_out)
+            if status:
+                raise library.error(status)
+            count = results.count.value
+            if not count:
+                return []
+            # Every word is followed by a NUL: all but the last NUL cut the text into the words,
+            # unless a word holds a NUL of its own.
+            data = chars_at(results.text.value)[:results.offsets[count] - 1]
+            words = (data.decode(ENCODING, ERRORS).split("\0") if as_text
+                     else data.split(b"\0"))
+            if len(words) != count:
+                words = _cut_at_offsets(data, read_offsets(results.offsets, 0, count + 1),
+                                        as_text)
+            return words
+        finally:
+            if count <= POOL_MAX_WORDS:
+                pool.append(results)
+
+    def count(self, pattern):
+        """How many words find(pattern) would list (`pattern` bytes)."""
+        library = self.library
+        pool = library.pool
+        try:
+            results = pool.pop()
+        except IndexError:
+            results = Results(library)
+        try:
+            status = library.count_call(self.pointer, pattern,
+                                        NUL_TERMINATED if b"\0" not in pattern
+                                        else c_size_t(len(pattern)),
+                                        results.count_out)
+            if status:
+                raise library.error(status)
+            return results.count.value
+        finally:
+            pool.append(results)
 
     def __reduce_ex__(self, protocol):
         raise TypeError("cannot pickle a lexfind word list")
@@ -213,6 +294,15 @@ class _ListHandle:
         if pointer is not None:
             self._close(pointer)
             self.library.empty_pool()
+
+
+def _cut_at_offsets(data, offsets, as_text):
+    """The words of `data`, cut at `offsets` (relative to data, one more than the words): the way
+    for words that hold NUL bytes of their own, which a split on NUL would cut apart."""
+    words = [data[offsets[i]:offsets[i + 1] - 1] for i in range(len(offsets) - 1)]
+    if as_text:
+        return [word.decode(ENCODING, ERRORS) for word in words]
+    return words
 
 
 class Results:

@@ -7,10 +7,13 @@ packaging/python/test.sh runs it against the wheel installed in a fresh venv; sc
 against the build tree (PYTHONPATH=packaging/python, LEXFIND_API_LIBRARY=.../liblexfind_api.so).
 Environment: LEXFIND_CLI, the command-line host, to compare with (its tests are skipped without
 it); LEXFIND_VERSION, the version the package must report; LEXFIND_WORDS, a word list (Debian's
-wamerican by default). The tests hold for both ways the package calls the library, the compiled
-module lexfind._speedups and ctypes (LEXFIND_CTYPES=1, or no module): test.sh runs them both ways.
+wamerican by default). The tests hold for both backends through which the package calls the
+library, the compiled module lexfind._speedups and ctypes (LEXFIND_CTYPES=1, or no module):
+test.sh runs them both ways, and BothWaysTest puts the two side by side in one process wherever
+the compiled module can be imported.
 """
 import errno
+import importlib
 import gc
 import io
 import json
@@ -525,7 +528,7 @@ class BothWaysTest(unittest.TestCase):
         program = (
             "import json, sys, lexfind\n"
             "assert lexfind._native.speedups is None\n"
-            "assert lexfind.WordList.find is lexfind._CtypesWordList.find\n"
+            "assert isinstance(lexfind._native.library().backend, lexfind._native.CtypesBackend)\n"
             "with lexfind.WordList(sys.argv[1]) as words:\n"
             "    out = [[words.find(p), words.count(p.encode())] for p in sys.argv[2:]]\n"
             "try:\n"
@@ -547,6 +550,82 @@ class BothWaysTest(unittest.TestCase):
         here.append([type(raised.exception).__name__, raised.exception.errno,
                      raised.exception.filename])
         self.assertEqual(in_child, here)
+
+    @staticmethod
+    def backends():
+        """{name: a _native.Library} of each backend there is: ctypes always, the compiled
+        module wherever it can be imported, LEXFIND_CTYPES or not."""
+        path = lexfind._native.library().path
+        libraries = {"ctypes": lexfind._native.Library(path, module=None)}
+        try:
+            module = importlib.import_module("lexfind._speedups")
+        except ImportError:
+            module = None
+        if module is not None and sys.implementation.name == "cpython" and sys.version_info >= (3, 10):
+            libraries["module"] = lexfind._native.Library(path, module=module)
+        return libraries
+
+    @staticmethod
+    def word_list(library, data):
+        """A WordList of `data` whose handle comes from `library`'s backend."""
+        words = lexfind.WordList.__new__(lexfind.WordList)
+        words._handle = library.from_bytes(data)
+        return words
+
+    def test_both_backends_in_one_process(self):
+        libraries = self.backends()
+        if len(libraries) < 2:
+            self.skipTest("no compiled module to put beside ctypes")
+        generator = random.Random(11)
+        alphabet = [b for b in range(256) if b not in (10, 13)]
+        noise = b"".join(bytes([generator.choice(b"abc")]) +
+                         bytes(generator.choice(alphabet) for _ in range(generator.randrange(6)))
+                         + b"\n" for _ in range(500))
+        lists = [SMALL, b"c\0at\ncat\nca\0\0t\n\0cat\ncat\0\n\0\n", noise, b"", b"cat\ncat\n\ncot\n"]
+        patterns = ["*", "*at", "c%t", "caf", "dj", "*a*", "%%", "", "ca\0t", "ca\udce9t"]
+
+        def outcome(call):
+            try:
+                value = call()
+            except Exception as error:  # the test compares what each backend raised
+                return type(error).__name__, str(error)
+            return value, [type(word) for word in value] if isinstance(value, list) else None
+
+        def uses(words):
+            calls = [lambda: len(words)]
+            for pattern in patterns + [42, None, ["c%t"], "ca\ud800t"]:
+                calls.append(lambda p=pattern: words.find(p))
+                calls.append(lambda p=pattern: words.count(p))
+                if pattern in patterns:
+                    raw = pattern.encode("utf-8", "surrogateescape")
+                    for kind in (bytes, bytearray, memoryview):
+                        calls.append(lambda p=kind(raw): words.find(p))
+                        calls.append(lambda p=kind(raw): words.count(p))
+            return calls
+
+        for i, data in enumerate(lists):
+            with self.subTest(data=i):
+                seen = {}
+                for name, library in libraries.items():
+                    words = self.word_list(library, data)
+                    # Twice: the compiled module's second search reuses the objects of the first.
+                    seen[name] = [outcome(call) for call in uses(words) * 2]
+                    words.close()
+                    seen[name] += [outcome(call) for call in uses(words)[:3]]  # closed
+                self.assertEqual(seen["module"], seen["ctypes"])
+
+    def test_compiled_handle_refuses_what_the_package_never_passes(self):
+        libraries = self.backends()
+        if "module" not in libraries:
+            self.skipTest("no compiled module")
+        handle = libraries["module"].from_bytes(SMALL)
+        for call in [lambda: handle.find("cat", True), lambda: handle.find(b"cat"),
+                     lambda: handle.find(bytearray(b"cat"), False), lambda: handle.count("cat"),
+                     lambda: handle.count(memoryview(b"cat"))]:
+            with self.assertRaises(TypeError):
+                call()
+        self.assertEqual((handle.find(b"cat", False), handle.count(b"cat"), handle.size),
+                         ([b"cat", b"ca-t"], 2, 7))
 
 
 class ThreadsTest(unittest.TestCase):
