@@ -31,7 +31,7 @@ configure_and_build() {
 }
 
 BUILD_PACKAGES="cmake make g++ binutils"
-TEST_PACKAGES="$BUILD_PACKAGES googletest libgtest-dev wamerican wamerican-huge"
+TEST_PACKAGES="$BUILD_PACKAGES googletest libgtest-dev wamerican wamerican-huge clang-format"
 FUZZ_PACKAGES="cmake make clang libclang-rt-14-dev"
 CLANG_UBSAN_PACKAGES="$TEST_PACKAGES clang libclang-rt-14-dev"
 VALGRIND_PACKAGES="$TEST_PACKAGES valgrind"
