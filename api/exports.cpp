@@ -7,8 +7,8 @@
 
 #include "api/host_fp_state.h"
 #include "api/host_values.h"
-#include "lexfind.h"
 #include "api/library_state.h"
+#include "lexfind.h"
 
 using namespace lexfind;
 

@@ -127,7 +127,7 @@ LEXFIND_EXPORT int LEXFIND_CALL lexfind_list_open(const char* path, lexfind_list
 }
 
 LEXFIND_EXPORT int LEXFIND_CALL lexfind_list_from_bytes(const void* bytes, std::size_t size,
-                                                       lexfind_list** list) {
+                                                        lexfind_list** list) {
   return open_list(bytes != nullptr || size == 0, list, [bytes, size](WordIndex& index) {
     return load_word_bytes(index, static_cast<const char*>(bytes), size);
   });
@@ -157,7 +157,7 @@ LEXFIND_EXPORT void LEXFIND_CALL lexfind_results_free(lexfind_results* results) 
 }
 
 LEXFIND_EXPORT int LEXFIND_CALL lexfind_find(const lexfind_list* list, const char* pattern,
-                                            std::size_t length, lexfind_results* results) {
+                                             std::size_t length, lexfind_results* results) {
   const HostFlagsKept flags_kept;  // memory may be asked of the system
   if (!is_list(list) || !is_results(results)) return LEXFIND_ERROR_ARGUMENT;
   try {
@@ -171,7 +171,7 @@ LEXFIND_EXPORT int LEXFIND_CALL lexfind_find(const lexfind_list* list, const cha
 }
 
 LEXFIND_EXPORT int LEXFIND_CALL lexfind_count(const lexfind_list* list, const char* pattern,
-                                             std::size_t length, std::size_t* count) {
+                                              std::size_t length, std::size_t* count) {
   const HostFlagsKept flags_kept;
   if (!is_list(list) || count == nullptr) return LEXFIND_ERROR_ARGUMENT;
   try {
@@ -189,14 +189,16 @@ LEXFIND_EXPORT std::size_t LEXFIND_CALL lexfind_results_count(const lexfind_resu
 }
 
 LEXFIND_EXPORT const char* LEXFIND_CALL lexfind_results_word(const lexfind_results* results,
-                                                            std::size_t index, std::size_t* length) {
+                                                             std::size_t index,
+                                                             std::size_t* length) {
   const bool inside = is_results(results) && index < results->list.size();
   if (length != nullptr) *length = inside ? results->list.length(index) : 0;
   return inside ? results->list.c_str(index) : nullptr;
 }
 
 LEXFIND_EXPORT int LEXFIND_CALL lexfind_results_words(const lexfind_results* results,
-                                                     const char* const** words, std::size_t* count) {
+                                                      const char* const** words,
+                                                      std::size_t* count) {
   const HostFlagsKept flags_kept;  // the array is made on the first call
   if (!is_results(results)) return LEXFIND_ERROR_ARGUMENT;
   try {
@@ -209,7 +211,8 @@ LEXFIND_EXPORT int LEXFIND_CALL lexfind_results_words(const lexfind_results* res
 }
 
 LEXFIND_EXPORT int LEXFIND_CALL lexfind_results_lines(const lexfind_results* results,
-                                                     const std::uint32_t** lines, std::size_t* count) {
+                                                      const std::uint32_t** lines,
+                                                      std::size_t* count) {
   const HostFlagsKept flags_kept;  // the array is made on the first call
   if (!is_results(results)) return LEXFIND_ERROR_ARGUMENT;
   try {
@@ -222,7 +225,8 @@ LEXFIND_EXPORT int LEXFIND_CALL lexfind_results_lines(const lexfind_results* res
 }
 
 LEXFIND_EXPORT int LEXFIND_CALL lexfind_results_text(lexfind_results* results, const char** text,
-                                                    const std::size_t** offsets, std::size_t* count) {
+                                                     const std::size_t** offsets,
+                                                     std::size_t* count) {
   const HostFlagsKept flags_kept;
   if (!is_results(results)) return LEXFIND_ERROR_ARGUMENT;
   try {

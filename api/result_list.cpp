@@ -44,7 +44,8 @@ void ResultList::refill(const WordIndex& index, const std::string& pattern) {
   const std::uint32_t* starts = nullptr;
   bool picked = false;
   // Rows come out ascending, as the rows are laid out: the last is the furthest.
-  if (listed.size() != 0 && listed.lists_rows() && listed.item(listed.size() - 1) < words->laid_out_rows) {
+  if (listed.size() != 0 && listed.lists_rows() &&
+      listed.item(listed.size() - 1) < words->laid_out_rows) {
     text = words->row_bytes.get();
     if (listed.kind == ListingKind::ROW_RUN) {
       starts = words->row_starts.data() + listed.first_row;

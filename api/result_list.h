@@ -103,7 +103,7 @@ class HandleResults {
   mutable Pointers at_;  // by words(); until then a word is found from what was listed
   struct Copies {
     std::vector<WordId, UnfilledAllocator<WordId>> lines;  // by lines()
-    bool packed = false;                                    // by pack()
+    bool packed = false;                                   // by pack()
     std::vector<char> text;
     std::vector<std::size_t> offsets;
   };

@@ -135,8 +135,8 @@ bool run_pattern(const Library& lib, const Options& options, const std::string& 
   } else {
     for (double i = 0; i < count; ++i) std::cout << lib.get_result(i) << "\n";
   }
-  std::cerr << "lexfind: " << pattern << ": " << static_cast<unsigned long>(count)
-            << " results in " << find_ms << " ms\n";
+  std::cerr << "lexfind: " << pattern << ": " << static_cast<unsigned long>(count) << " results in "
+            << find_ms << " ms\n";
   return true;
 }
 

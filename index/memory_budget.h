@@ -85,7 +85,8 @@ void reserve_filled(std::vector<T>& items, std::uint64_t count, LoadAllowance& a
 template <class T>
 void push_charged(std::vector<T>& items, const T& item, LoadAllowance& allowance) {
   if (items.size() == items.capacity()) {
-    reserve_charged(items, std::max<std::uint64_t>(16, 2 * static_cast<std::uint64_t>(items.size())),
+    reserve_charged(items,
+                    std::max<std::uint64_t>(16, 2 * static_cast<std::uint64_t>(items.size())),
                     allowance);
   }
   items.push_back(item);

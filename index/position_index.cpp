@@ -35,8 +35,9 @@ std::vector<LengthRows>::const_iterator PositionIndex::from_length(std::uint64_t
     const std::uint64_t place = length - lengths[0].length;
     if (place < lengths.size() && lengths[place].length == length) return lengths.begin() + place;
   }
-  return std::lower_bound(lengths.begin(), lengths.end(), length,
-                          [](const LengthRows& rows, std::uint64_t wanted) { return rows.length < wanted; });
+  return std::lower_bound(
+      lengths.begin(), lengths.end(), length,
+      [](const LengthRows& rows, std::uint64_t wanted) { return rows.length < wanted; });
 }
 
 namespace {
@@ -82,7 +83,8 @@ PositionIndex build_position_index(const WordText& words, const SuffixTrie& trie
   });
   reserve_charged(index.lengths, length_count, allowance);
   for_each_depth(trie, [&](std::uint32_t depth, std::uint32_t first, std::uint32_t end) {
-    if (end > first) index.lengths.push_back(LengthRows{depth, first, end - first, NO_BITSETS, 0, 0, 0, 0});
+    if (end > first)
+      index.lengths.push_back(LengthRows{depth, first, end - first, NO_BITSETS, 0, 0, 0, 0});
   });
 
   // The letters each position holds, and from them what each length would cost.
@@ -95,15 +97,17 @@ PositionIndex build_position_index(const WordText& words, const SuffixTrie& trie
     index.positions.resize(first_position + rows.length, PositionLetters{0, 0});
     PositionLetters* const at = index.positions.data() + first_position;
     for_each_row(rows, [&](std::uint32_t, std::uint32_t row) {
-      for_each_letter(words, row, [at](std::uint32_t p, int x) { at[p].present |= std::uint32_t{1} << x; });
+      for_each_letter(words, row,
+                      [at](std::uint32_t p, int x) { at[p].present |= std::uint32_t{1} << x; });
     });
     std::uint64_t length_slots = 0;
     for (std::uint32_t p = 0; p < rows.length; ++p) {
       at[p].first_slot = static_cast<std::uint32_t>(slots + length_slots);
       length_slots += letters_with_slots(at[p].present);
     }
-    const std::uint64_t bytes = std::uint64_t{rows.length} * sizeof(PositionLetters) +
-                                length_slots * (sizeof(LetterRows) + rows.bit_words() * sizeof(Bits));
+    const std::uint64_t bytes =
+        std::uint64_t{rows.length} * sizeof(PositionLetters) +
+        length_slots * (sizeof(LetterRows) + rows.bit_words() * sizeof(Bits));
     if (bytes > MOST_BYTES_PER_LETTER * rows.row_count * rows.length) {
       index.positions.resize(first_position);
       continue;
@@ -130,7 +134,8 @@ PositionIndex build_position_index(const WordText& words, const SuffixTrie& trie
       for_each_letter(words, row, [&](std::uint32_t p, int x) {
         const std::uint32_t present = at[p].present;
         if (letters_with_slots(present) == 0) return;
-        const std::uint32_t slot = at[p].first_slot + static_cast<std::uint32_t>(count_bits(present & letters_below(x)));
+        const std::uint32_t slot =
+            at[p].first_slot + static_cast<std::uint32_t>(count_bits(present & letters_below(x)));
         bits[(slot - rows.first_slot) * stride + word_of_row] |= bit;
         LetterRows& held = index.letters[slot];
         ++held.count;

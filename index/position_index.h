@@ -62,8 +62,8 @@ struct LetterRows {
 
 // The rows of one key length.
 struct LengthRows {
-  std::uint32_t length;          // letters in the whole-word key
-  std::uint32_t first_row;       // into WordText::row_words
+  std::uint32_t length;     // letters in the whole-word key
+  std::uint32_t first_row;  // into WordText::row_words
   std::uint32_t row_count;
   std::uint32_t first_position;  // into PositionIndex::positions, or NO_BITSETS
   std::uint32_t first_slot;      // into PositionIndex::letters: this length's first record
@@ -103,10 +103,12 @@ struct PositionIndex {
     const PositionLetters& at = positions[rows.first_position + position];
     const std::uint32_t bit = std::uint32_t{1} << x;
     if (!(at.present & bit)) return HeldLetter{LetterRows{0, 0, 0}, nullptr};
-    if (at.present == bit) return HeldLetter{LetterRows{rows.row_count, 0, rows.bit_words()}, nullptr};
-    const std::uint32_t slot = at.first_slot + static_cast<std::uint32_t>(count_bits(at.present & letters_below(x)));
-    return HeldLetter{letters[slot],
-                      bits.data() + rows.first_bits + std::uint64_t{slot - rows.first_slot} * rows.bit_words()};
+    if (at.present == bit)
+      return HeldLetter{LetterRows{rows.row_count, 0, rows.bit_words()}, nullptr};
+    const std::uint32_t slot =
+        at.first_slot + static_cast<std::uint32_t>(count_bits(at.present & letters_below(x)));
+    return HeldLetter{letters[slot], bits.data() + rows.first_bits +
+                                         std::uint64_t{slot - rows.first_slot} * rows.bit_words()};
   }
 };
 

@@ -30,7 +30,8 @@ void lay_out_nodes(const TrieShape& shape, SuffixTrie& trie, std::vector<NodeInd
     if (k + AHEAD < order.size()) prefetch(&shape.nodes[order[k + AHEAD]]);
     if (k + AHEAD / 2 < order.size()) prefetch(shape.children(shape.nodes[order[k + AHEAD / 2]]));
     const ShapeNode& node = shape.nodes[order[k]];
-    trie.nodes.push_back(TrieNode{node.edges, node.word_edges, static_cast<NodeIndex>(order.size()), 0, 0});
+    trie.nodes.push_back(
+        TrieNode{node.edges, node.word_edges, static_cast<NodeIndex>(order.size()), 0, 0});
     const NodeIndex* children = shape.children(node);
     const int child_count = count_bits(node.edges);
     for (int c = 0; c < child_count; ++c) order.push_back(children[c]);

@@ -40,9 +40,9 @@ using NodeIndex = std::uint32_t;
 enum EdgeMark : std::uint8_t { MARK_NONE = 0, MARK_SUFFIX = 1, MARK_WORD = 2 };
 
 struct TrieNode {
-  std::uint32_t edges;       // bit x: an edge for letter x (MARK_SUFFIX or MARK_WORD)
-  std::uint32_t word_edges;  // bit x: the edge for letter x is MARK_WORD
-  NodeIndex first_child;     // the child for the lowest letter; for a leaf, where it would be
+  std::uint32_t edges;             // bit x: an edge for letter x (MARK_SUFFIX or MARK_WORD)
+  std::uint32_t word_edges;        // bit x: the edge for letter x is MARK_WORD
+  NodeIndex first_child;           // the child for the lowest letter; for a leaf, where it would be
   std::uint32_t first_word_entry;  // into SuffixTrie::word_entries
   std::uint32_t first_entry;       // into SuffixTrie::entries
 };
@@ -54,7 +54,7 @@ struct SuffixTrie {
   // The whole-word entries of each node, in word order: the rows of the words' key lengths. An
   // index moves them into its words (WordText::row_words), which result lists share.
   std::vector<WordId> word_entries;
-  std::vector<WordId> entries;       // all entries of each node, in word order
+  std::vector<WordId> entries;  // all entries of each node, in word order
 
   bool empty() const { return nodes.empty(); }
 };

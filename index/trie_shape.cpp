@@ -77,7 +77,7 @@ class ShapeBuilder {
 
   // Long words only: the node for a letter sequence xA names the node for A, where known.
   std::vector<ShapeIndex> suffix_link_;
-  std::vector<char> letters_;                    // the letters of the long word being entered
+  std::vector<char> letters_;                     // the letters of the long word being entered
   std::vector<ShapeIndex> made_by_previous_key_;  // nodes the previous key made, by depth
   std::vector<ShapeIndex> made_by_key_;           // ... and the current key
 };
@@ -90,9 +90,9 @@ class ShapeBuilder {
 // they are full.
 void ShapeBuilder::reserve_first_estimate() {
   const char* const bytes = words_.bytes.get();
-  const std::uint64_t letters = static_cast<std::uint64_t>(std::count_if(
-      bytes, bytes + (words_.starts.empty() ? 0 : words_.starts.back()),
-      [](char c) { return is_letter(static_cast<unsigned char>(c)); }));
+  const std::uint64_t letters = static_cast<std::uint64_t>(
+      std::count_if(bytes, bytes + (words_.starts.empty() ? 0 : words_.starts.back()),
+                    [](char c) { return is_letter(static_cast<unsigned char>(c)); }));
   try {
     reserve_charged(shape_.nodes, std::min(letters / 8 * 5 + 1024, MOST_NODES), allowance_);
     reserve_charged(shape_.child_slots, std::min(letters / 16 * 5 + 1024, MOST_NODES), allowance_);
@@ -157,7 +157,8 @@ ShapeIndex ShapeBuilder::add_child(ShapeIndex parent, int x, EdgeMark mark) {
 
 void ShapeBuilder::set_suffix_link(ShapeIndex node, ShapeIndex target) {
   if (node >= suffix_link_.size()) {
-    const std::uint64_t size = std::max<std::uint64_t>(node + std::uint64_t{1}, 2 * suffix_link_.size());
+    const std::uint64_t size =
+        std::max<std::uint64_t>(node + std::uint64_t{1}, 2 * suffix_link_.size());
     reserve_charged(suffix_link_, size, allowance_);
     suffix_link_.resize(static_cast<std::size_t>(size), NO_LINK);
   }
@@ -195,9 +196,10 @@ void ShapeBuilder::enter_long_word(std::string_view text) {
   const char* const letters = letters_.data();
 
   // The first key, walked from the root: the whole-word key when the word starts with a letter.
-  const EdgeMark first_mark = is_letter(static_cast<unsigned char>(text[0])) ? MARK_WORD : MARK_SUFFIX;
+  const EdgeMark first_mark =
+      is_letter(static_cast<unsigned char>(text[0])) ? MARK_WORD : MARK_SUFFIX;
   ShapeIndex current = 0;
-  std::size_t found = 0;     // letters of the key that the trie held before the key went in
+  std::size_t found = 0;      // letters of the key that the trie held before the key went in
   ShapeIndex last_found = 0;  // the node for those letters
   made_by_key_.clear();
   for (std::size_t depth = 0; depth < count; ++depth) {
@@ -228,7 +230,8 @@ void ShapeBuilder::enter_long_word(std::string_view text) {
       depth = previous_found - 1;
     }
     auto link_previous = [&](std::size_t at) {
-      if (at >= previous_found) set_suffix_link(made_by_previous_key_[at - previous_found], current);
+      if (at >= previous_found)
+        set_suffix_link(made_by_previous_key_[at - previous_found], current);
     };
     link_previous(depth);
     while (depth < length) {
@@ -273,7 +276,7 @@ TrieShape ShapeBuilder::build() {
     // The keys walk side by side, one byte at a time: each reads the same byte, and their steps,
     // each in another part of the trie, overlap in memory instead of waiting one after another.
     std::size_t key_starts[LONG_WORD];  // the start positions that hold a letter, in order
-    ShapeIndex current[LONG_WORD];       // where the walk of each key stands
+    ShapeIndex current[LONG_WORD];      // where the walk of each key stands
     std::size_t key_count = 0;
     for (std::size_t start = 0; start < size; ++start) {
       if (is_letter(bytes[start])) key_starts[key_count++] = start;  // other starts: no key

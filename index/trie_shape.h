@@ -25,7 +25,7 @@ struct ShapeNode {
 
 struct TrieShape {
   std::vector<ShapeNode> nodes;         // node 0 is the root
-  std::vector<ShapeIndex> child_slots;   // blocks of 1, 2, 4, ... 32 slots
+  std::vector<ShapeIndex> child_slots;  // blocks of 1, 2, 4, ... 32 slots
   // The node each key ends at, in key order: words in order, start positions from the left.
   std::vector<ShapeIndex> key_nodes;
 
@@ -33,7 +33,8 @@ struct TrieShape {
   ShapeIndex child(ShapeIndex node, int x) const {
     const ShapeNode& n = nodes[node];
     if ((n.edges & (n.edges - 1)) == 0) return n.block;
-    return child_slots[n.block + static_cast<std::uint32_t>(count_bits(n.edges & letters_below(x)))];
+    return child_slots[n.block +
+                       static_cast<std::uint32_t>(count_bits(n.edges & letters_below(x)))];
   }
   // The children of `node`, in letter order: count_bits(edges) of them.
   const ShapeIndex* children(const ShapeNode& node) const {

@@ -16,7 +16,6 @@
 #include <unistd.h>
 #endif
 
-
 namespace lexfind {
 
 namespace {
@@ -82,9 +81,8 @@ std::FILE* open_word_file(const char* path) {
   const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
   const int flags = fcntl(fd, F_GETFL);
-  std::FILE* file = flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1
-                        ? nullptr
-                        : fdopen(fd, "rb");
+  std::FILE* file =
+      flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1 ? nullptr : fdopen(fd, "rb");
   if (file == nullptr) close(fd);
   return file;
 }
@@ -151,7 +149,8 @@ ReadStatus read_word_file(const char* path, LoadAllowance& allowance,
   std::unique_ptr<char[]> buffer = charged_bytes(file_size, allowance);
   if (std::fseek(file.get(), 0, SEEK_SET) != 0) return ReadStatus::READ_FAILED;
   errno = 0;
-  if (std::fread(buffer.get(), 1, file_size, file.get()) != file_size) return read_failure(file.get());
+  if (std::fread(buffer.get(), 1, file_size, file.get()) != file_size)
+    return read_failure(file.get());
   // The file must end where it was measured to end. Files under /proc measure 0 bytes and hold
   // text, /dev/zero measures 0 and never ends, a file being written grows: a file that gives
   // more bytes than measured, or fewer, is refused rather than taken in part.

@@ -18,11 +18,11 @@ namespace lexfind {
 // Why a word list was not read; OK when it was.
 enum class ReadStatus {
   OK,
-  NOT_FOUND,       // no file under the path
-  ACCESS_DENIED,   // the file may not be read
-  IS_DIRECTORY,    // the path names a directory
-  READ_FAILED,     // not measured or not read in full, or more bytes than measured
-  TOO_LARGE,       // 4 GiB or larger: word and node numbers are 32-bit
+  NOT_FOUND,      // no file under the path
+  ACCESS_DENIED,  // the file may not be read
+  IS_DIRECTORY,   // the path names a directory
+  READ_FAILED,    // not measured or not read in full, or more bytes than measured
+  TOO_LARGE,      // 4 GiB or larger: word and node numbers are 32-bit
 };
 
 // The bytes of the file at `path`, `size` of them, in `bytes`. Anything but OK leaves both as

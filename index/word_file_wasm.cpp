@@ -21,12 +21,12 @@ namespace lexfind {
 // What the import answers, by number; packaging/npm/lexfind-core.mjs holds the same table
 // (FILE_ANSWERS). A number of its own rather than ReadStatus's, which may change.
 enum FileAnswer : int {
-  kFileRead = 0,        // the bytes are in the buffer lexfind_file_buffer gave
-  kFileNotFound = 1,    // no file under the path (or no file system: a browser)
+  kFileRead = 0,      // the bytes are in the buffer lexfind_file_buffer gave
+  kFileNotFound = 1,  // no file under the path (or no file system: a browser)
   kFileAccessDenied = 2,
   kFileIsDirectory = 3,
-  kFileNotRead = 4,     // not measured or not read in full, or more bytes than measured
-  kFileNoBuffer = 5,    // lexfind_file_buffer refused: the request says why
+  kFileNotRead = 4,   // not measured or not read in full, or more bytes than measured
+  kFileNoBuffer = 5,  // lexfind_file_buffer refused: the request says why
 };
 
 // One read in progress, between read_word_file and the module's answer to the import's request

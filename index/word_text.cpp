@@ -19,8 +19,8 @@ WordText split_lines(std::unique_ptr<char[]> bytes, std::size_t size, LoadAllowa
   std::size_t kept = 0;
   std::size_t start = 0;
   for (std::size_t line = 0; line < line_count; ++line) {
-    const std::size_t end =
-        static_cast<std::size_t>(static_cast<const char*>(std::memchr(text + start, '\n', size - start)) - text);
+    const std::size_t end = static_cast<std::size_t>(
+        static_cast<const char*>(std::memchr(text + start, '\n', size - start)) - text);
     if (std::memchr(text + start, '\r', end - start) == nullptr) {
       if (kept != start) std::memmove(text + kept, text + start, end - start);
       kept += end - start;
@@ -61,7 +61,9 @@ void lay_out_rows(WordText& words, std::vector<WordId> rows, LoadAllowance& allo
   for (; laid_out < row_count; ++laid_out) {
     const WordId word = row_words[laid_out];
     const std::size_t length = words.length(word);
-    if (length > MOST_LAID_OUT_LETTERS && more_letters_than(words.view(word), MOST_LAID_OUT_LETTERS)) break;
+    if (length > MOST_LAID_OUT_LETTERS &&
+        more_letters_than(words.view(word), MOST_LAID_OUT_LETTERS))
+      break;
     size += length + 1;
   }
   words.row_bytes = charged_bytes(static_cast<std::size_t>(size + 1), allowance);

@@ -63,9 +63,10 @@ struct WordText {
 // themselves are the caller's).
 WordText split_lines(std::unique_ptr<char[]> bytes, std::size_t size, LoadAllowance& allowance);
 
-// Adds to `words` the words of `rows` (each a word of `words`, in the order of their keys' lengths),
-// in that order: `rows` itself becomes row_words (its charge stays as it was), and row_bytes and
-// row_starts, charged to `allowance`, hold those of up to MOST_LAID_OUT_LETTERS letters.
+// Adds to `words` the words of `rows` (each a word of `words`, in the order of their keys'
+// lengths), in that order: `rows` itself becomes row_words (its charge stays as it was), and
+// row_bytes and row_starts, charged to `allowance`, hold those of up to MOST_LAID_OUT_LETTERS
+// letters.
 void lay_out_rows(WordText& words, std::vector<WordId> rows, LoadAllowance& allowance);
 
 }  // namespace lexfind

@@ -107,7 +107,8 @@ std::uint64_t walk_reads(const WordIndex& index, const ParsedPattern& pattern) {
 void ask_for_records(const PositionIndex& positions, const ParsedPattern& pattern, Lengths rows) {
   if (pattern.trailing_star) return;  // many lengths, read from their totals
   const std::string& core = pattern.core;
-  if (rows == positions.lengths.end() || rows->length != core.size() || !rows->has_bitsets()) return;
+  if (rows == positions.lengths.end() || rows->length != core.size() || !rows->has_bitsets())
+    return;
   const PositionLetters* const at = positions.positions.data() + rows->first_position;
   for (std::size_t p = 0; p < core.size(); ++p) {
     if (core[p] != '%') prefetch(at + p);
@@ -125,12 +126,14 @@ std::uint64_t position_reads(const WordIndex& index, const ParsedPattern& patter
   const std::string& core = pattern.core;
   const PositionIndex& positions = index.positions;
   if (rows == positions.lengths.end()) return 0;  // no word that long
-  if (pattern.trailing_star) return known * rows->bit_words_from + ROW_READ * rows->unindexed_rows_from;
+  if (pattern.trailing_star)
+    return known * rows->bit_words_from + ROW_READ * rows->unindexed_rows_from;
   if (rows->length != core.size()) return 0;
   if (!rows->has_bitsets()) return ROW_READ * rows->row_count;
   std::uint64_t words = rows->bit_words();
   if (core[0] != '%') {
-    const LetterRows run = positions.held(*rows, 0, letter_index(static_cast<unsigned char>(core[0]))).rows;
+    const LetterRows run =
+        positions.held(*rows, 0, letter_index(static_cast<unsigned char>(core[0]))).rows;
     words = run.count == 0 ? 0 : run.end_word - run.first_word;
   }
   return known * (1 + words);
@@ -163,11 +166,13 @@ Engine choose_engine(const WordIndex& index, const ParsedPattern& pattern) {
   if (pattern.leading_star || index.trie.empty()) return Engine::TRIE_WALK;
   // Letters only up to the last one, and no trailing "*": the walk reads a node a letter at most,
   // no more than the position match's records, whatever the nodes hold.
-  if (!pattern.trailing_star && pattern.first_wildcard >= pattern.letters_end) return Engine::TRIE_WALK;
+  if (!pattern.trailing_star && pattern.first_wildcard >= pattern.letters_end)
+    return Engine::TRIE_WALK;
   const std::uint64_t known = pattern.letters;
   // Both copy the same rows where no letter is known: the walk finds them in whole runs.
   if (known == 0) return Engine::TRIE_WALK;
-  const Lengths rows = index.positions.from_length(pattern.core.size());  // the first at least that long
+  const Lengths rows =
+      index.positions.from_length(pattern.core.size());  // the first at least that long
   ask_for_records(index.positions, pattern, rows);
   const std::uint64_t positions = position_reads(index, pattern, rows, known);
   // A letter after a "%", and the position match reads no more than counting the walk's reads
@@ -185,7 +190,8 @@ void rows_to_positions(Listing& listing, const WordId* row_words) {
   if (!listing.lists_rows()) return;
   // A run's items are empty: item(k) names the rows by counting, until the run is left.
   listing.items.resize(listing.size());
-  for (std::size_t k = 0; k < listing.items.size(); ++k) listing.items[k] = row_words[listing.item(k)];
+  for (std::size_t k = 0; k < listing.items.size(); ++k)
+    listing.items[k] = row_words[listing.item(k)];
   listing.kind = ListingKind::WORD_POSITIONS;
 }
 
@@ -201,7 +207,8 @@ Listing list_pattern(const WordIndex& index, const std::string& pattern, ListedI
 }
 
 std::size_t count_with(Engine engine, const WordIndex& index, const ParsedPattern& pattern) {
-  return engine == Engine::POSITION_MATCH ? count_positions(index, pattern) : count_walk(index, pattern);
+  return engine == Engine::POSITION_MATCH ? count_positions(index, pattern)
+                                          : count_walk(index, pattern);
 }
 
 std::size_t count_pattern(const WordIndex& index, const std::string& pattern) {

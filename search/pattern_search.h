@@ -41,7 +41,7 @@ namespace lexfind {
 struct ParsedPattern {
   bool leading_star = false;
   bool trailing_star = false;
-  std::string core;  // the letters and "%" between the stars, other bytes dropped
+  std::string core;                // the letters and "%" between the stars, other bytes dropped
   std::size_t letters = 0;         // how many letters the core has
   std::size_t letters_end = 0;     // just after the core's last letter; 0 for none
   std::size_t first_wildcard = 0;  // where the core's first "%" stands; core.size() for none
@@ -84,7 +84,8 @@ struct Listing {
 // run in each length's rows, some twenty runs apart, and in one run of the file where it is in
 // order (as dictionaries are): they are read from the words in file order.
 inline bool begins_alike_at_every_length(const ParsedPattern& pattern) {
-  return pattern.trailing_star && !pattern.leading_star && !pattern.core.empty() && pattern.core[0] != '%';
+  return pattern.trailing_star && !pattern.leading_star && !pattern.core.empty() &&
+         pattern.core[0] != '%';
 }
 
 // Makes a listing of rows a listing of their words' positions, in place, a run written out as

@@ -82,15 +82,16 @@ std::size_t order_by_count(const PositionIndex& index, const LengthRows& rows, K
       if (known[k].rows.count < known[0].rows.count) std::swap(known[0], known[k]);
     }
   } else {
-    std::sort(known, known + telling,
-              [](const KnownLetter& a, const KnownLetter& b) { return a.rows.count < b.rows.count; });
+    std::sort(known, known + telling, [](const KnownLetter& a, const KnownLetter& b) {
+      return a.rows.count < b.rows.count;
+    });
   }
   return telling;
 }
 
 // At most how many rows of `rows` can agree: those of the rarest known letter.
-std::uint32_t most_rows(const PositionIndex& index, const LengthRows& rows, const KnownLetter* known,
-                        std::size_t known_count) {
+std::uint32_t most_rows(const PositionIndex& index, const LengthRows& rows,
+                        const KnownLetter* known, std::size_t known_count) {
   if (known_count == 0 || !rows.has_bitsets()) return rows.row_count;
   std::uint32_t most = rows.row_count;
   for (std::size_t k = 0; k < known_count; ++k) {
@@ -163,9 +164,12 @@ inline std::uint32_t* write_dense_rows(Bits agree, std::uint32_t block, std::uin
   __m128i base = _mm_set1_epi32(static_cast<int>(block));
   for (unsigned j = 0; j < 8; ++j) {
     const unsigned byte = static_cast<unsigned>(agree >> (8 * j)) & 0xffu;
-    const __m128i at = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(BYTE_ROWS.at[byte])), zero);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi32(_mm_unpacklo_epi16(at, zero), base));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_add_epi32(_mm_unpackhi_epi16(at, zero), base));
+    const __m128i at = _mm_unpacklo_epi8(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(BYTE_ROWS.at[byte])), zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_add_epi32(_mm_unpacklo_epi16(at, zero), base));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4),
+                     _mm_add_epi32(_mm_unpackhi_epi16(at, zero), base));
     out += BYTE_ROWS.count[byte];
     base = _mm_add_epi32(base, eight);
   }
@@ -254,9 +258,15 @@ void match_length(const WordIndex& index, const LengthRows& rows, const std::str
 #endif
       out = agreeing_rows<1>(known, telling, rows.first_row, first_word, end_word, out);
       break;
-    case 2: out = agreeing_rows<2>(known, telling, rows.first_row, first_word, end_word, out); break;
-    case 3: out = agreeing_rows<3>(known, telling, rows.first_row, first_word, end_word, out); break;
-    default: out = agreeing_rows<0>(known, telling, rows.first_row, first_word, end_word, out); break;
+    case 2:
+      out = agreeing_rows<2>(known, telling, rows.first_row, first_word, end_word, out);
+      break;
+    case 3:
+      out = agreeing_rows<3>(known, telling, rows.first_row, first_word, end_word, out);
+      break;
+    default:
+      out = agreeing_rows<0>(known, telling, rows.first_row, first_word, end_word, out);
+      break;
   }
   listed.resize(before + static_cast<std::size_t>(out - start));
 }
@@ -303,7 +313,8 @@ class PatternLetters {
     // however long it is.
     first_ = positions.from_length(core.size());
     end_ = positions.lengths.end();
-    if (!pattern.trailing_star) end_ = first_ != end_ && first_->length == core.size() ? first_ + 1 : first_;
+    if (!pattern.trailing_star)
+      end_ = first_ != end_ && first_->length == core.size() ? first_ + 1 : first_;
     if (first_ == end_) return;
     if (pattern.letters > KNOWN_ON_STACK) {
       on_heap_.resize(pattern.letters);
@@ -312,7 +323,8 @@ class PatternLetters {
     for (std::size_t p = 0; p < core.size(); ++p) {
       if (core[p] == '%') continue;
       known_[count_++] = KnownLetter{static_cast<std::uint32_t>(p),
-                                     letter_index(static_cast<unsigned char>(core[p])), LetterRows{0, 0, 0}, nullptr};
+                                     letter_index(static_cast<unsigned char>(core[p])),
+                                     LetterRows{0, 0, 0}, nullptr};
     }
   }
 
@@ -343,7 +355,8 @@ Listing match_listing(const WordIndex& index, const ParsedPattern& pattern, List
   // Reserved once, for the most rows that can agree: fresh memory is dear, and pages reserved
   // but never written cost nothing. One length with bitsets makes room for its rarest letter's
   // rows itself.
-  const bool one_indexed_length = letters.end() - letters.first() == 1 && letters.first()->has_bitsets();
+  const bool one_indexed_length =
+      letters.end() - letters.first() == 1 && letters.first()->has_bitsets();
   if (!one_indexed_length) {
     std::size_t most = 0;
     for (auto rows = letters.first(); rows != letters.end(); ++rows) {
@@ -354,7 +367,8 @@ Listing match_listing(const WordIndex& index, const ParsedPattern& pattern, List
   for (auto rows = letters.first(); rows != letters.end(); ++rows) {
     match_length(index, *rows, pattern.core, letters.known(), letters.count(), listed);
   }
-  if (begins_alike_at_every_length(pattern)) rows_to_positions(listing, index.words->row_words.data());
+  if (begins_alike_at_every_length(pattern))
+    rows_to_positions(listing, index.words->row_words.data());
   return listing;
 }
 

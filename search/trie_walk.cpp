@@ -107,7 +107,8 @@ void step_letter(const SuffixTrie& trie, const Frontier& frontier, int x, EdgeMa
       const TrieNode& node = trie.nodes[n];
       const std::uint32_t followed = min_mark == MARK_WORD ? node.word_edges : node.edges;
       if (!(followed & bit)) continue;
-      const NodeIndex child = node.first_child + static_cast<NodeIndex>(count_bits(node.edges & below));
+      const NodeIndex child =
+          node.first_child + static_cast<NodeIndex>(count_bits(node.edges & below));
       // Asked for now, read by the next step or by the collection; nodes picked out one by one
       // lie far apart.
       if (next.size() < PREFETCH_RUNS) prefetch(&trie.nodes[child]);
@@ -138,7 +139,8 @@ void collect(const WordIndex& index, const Frontier& start, EdgeMark min_mark, b
       const TrieNode& first = trie.nodes[run.begin];
       const TrieNode& end_node = trie.nodes[run.end];
       const WordId* begin = pool + (whole_words ? first.first_word_entry : first.first_entry);
-      const WordId* const end = pool + (whole_words ? end_node.first_word_entry : end_node.first_entry);
+      const WordId* const end =
+          pool + (whole_words ? end_node.first_word_entry : end_node.first_entry);
       if (begin == end) continue;
       if (first_of_depth && any && *begin == last) ++begin;
       first_of_depth = false;
@@ -203,14 +205,14 @@ Listing walk_listing(const WordIndex& index, const ParsedPattern& pattern, Liste
   bool one_run = true;
   collect(index, frontier, min_mark, pattern.trailing_star, below, three,
           [&](const WordId* begin, const WordId* end) {
-    if (run_end == nullptr) {
-      run_begin = begin;
-    } else if (begin != run_end) {
-      one_run = false;
-    }
-    run_end = end;
-    count += static_cast<std::size_t>(end - begin);
-  });
+            if (run_end == nullptr) {
+              run_begin = begin;
+            } else if (begin != run_end) {
+              one_run = false;
+            }
+            run_end = end;
+            count += static_cast<std::size_t>(end - begin);
+          });
   const bool rows = min_mark == MARK_WORD && !begins_alike_at_every_length(pattern);
   if (rows && one_run && count != 0) {
     listing.kind = ListingKind::ROW_RUN;
@@ -224,18 +226,19 @@ Listing walk_listing(const WordIndex& index, const ParsedPattern& pattern, Liste
     const WordId* const rows = index.words->row_words.data();
     collect(index, frontier, min_mark, pattern.trailing_star, below, three,
             [&collected, rows](const WordId* begin, const WordId* end) {
-      const std::size_t at = collected.size();
-      collected.resize(at + static_cast<std::size_t>(end - begin));
-      std::uint32_t* const out = collected.data() + at;
-      const std::uint32_t first = static_cast<std::uint32_t>(begin - rows);
-      for (std::uint32_t k = 0; k != static_cast<std::uint32_t>(end - begin); ++k) out[k] = first + k;
-    });
+              const std::size_t at = collected.size();
+              collected.resize(at + static_cast<std::size_t>(end - begin));
+              std::uint32_t* const out = collected.data() + at;
+              const std::uint32_t first = static_cast<std::uint32_t>(begin - rows);
+              for (std::uint32_t k = 0; k != static_cast<std::uint32_t>(end - begin); ++k)
+                out[k] = first + k;
+            });
   } else {
     listing.kind = ListingKind::WORD_POSITIONS;  // the words of the entry slices, whole-word or all
     collect(index, frontier, min_mark, pattern.trailing_star, below, three,
             [&collected](const WordId* begin, const WordId* end) {
-      collected.insert(collected.end(), begin, end);
-    });
+              collected.insert(collected.end(), begin, end);
+            });
   }
   return listing;
 }
@@ -251,7 +254,9 @@ std::size_t count_walk(const WordIndex& index, const ParsedPattern& pattern) {
   if (walked == nullptr) return 0;
   std::size_t count = 0;
   collect(index, *walked, min_mark, pattern.trailing_star, walked == &one ? two : one, three,
-          [&count](const WordId* begin, const WordId* end) { count += static_cast<std::size_t>(end - begin); });
+          [&count](const WordId* begin, const WordId* end) {
+            count += static_cast<std::size_t>(end - begin);
+          });
   return count;
 }
 
