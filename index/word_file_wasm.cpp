@@ -21,12 +21,12 @@ namespace lexfind {
 // What the import answers, by number; packaging/npm/lexfind-core.mjs holds the same table
 // (FILE_ANSWERS). A number of its own rather than ReadStatus's, which may change.
 enum FileAnswer : int {
-  kFileRead = 0,      // the bytes are in the buffer lexfind_file_buffer gave
-  kFileNotFound = 1,  // no file under the path (or no file system: a browser)
-  kFileAccessDenied = 2,
-  kFileIsDirectory = 3,
-  kFileNotRead = 4,   // not measured or not read in full, or more bytes than measured
-  kFileNoBuffer = 5,  // lexfind_file_buffer refused: the request says why
+  FILE_READ = 0,       // the bytes are in the buffer lexfind_file_buffer gave
+  FILE_NOT_FOUND = 1,  // no file under the path (or no file system: a browser)
+  FILE_ACCESS_DENIED = 2,
+  FILE_IS_DIRECTORY = 3,
+  FILE_NOT_READ = 4,   // not measured or not read in full, or more bytes than measured
+  FILE_NO_BUFFER = 5,  // lexfind_file_buffer refused: the request says why
 };
 
 // One read in progress, between read_word_file and the module's answer to the import's request
@@ -40,6 +40,15 @@ struct FileRequest {
   ReadStatus refusal = ReadStatus::READ_FAILED;
 };
 
+namespace {
+
+// The read in progress, if any: the module runs on one thread, and the import calls back only
+// while it runs. A call of lexfind_file_buffer at any other time, or with another address (a host
+// calling the export itself), is refused rather than taken for a request.
+FileRequest* reading = nullptr;
+
+}  // namespace
+
 }  // namespace lexfind
 
 extern "C" {
@@ -50,13 +59,13 @@ extern "C" {
 __attribute__((import_module("lexfind"), import_name("read_file"))) int lexfind_read_file(
     const char* path, lexfind::FileRequest* request);
 
-// The buffer for a file of `size` bytes (a double: the import measures sizes beyond 32 bits,
-// which are refused here), charged to the request's allowance first; null when it is refused,
-// with the reason kept in the request. Nothing it raises may unwind through the import's
-// JavaScript, so it raises nothing.
+// The buffer for a file of `size` bytes (a double: the import passes on sizes beyond 32 bits as
+// it measured them, and they are refused here), charged to the request's allowance first; null when
+// it is refused, with the reason kept in the request. Nothing it raises may unwind through the
+// import's JavaScript, so it raises nothing.
 char* lexfind_file_buffer(lexfind::FileRequest* request, double size) noexcept {
   using lexfind::ReadStatus;
-  if (request == nullptr || request->asked) return nullptr;
+  if (request == nullptr || request != lexfind::reading || request->asked) return nullptr;
   request->asked = true;
   if (!(size >= 0) || std::floor(size) != size) return nullptr;  // not a measure: READ_FAILED
   // A size beyond 32 bits is refused: word and node numbers are 32-bit.
@@ -85,23 +94,25 @@ ReadStatus read_word_file(const char* path, LoadAllowance& allowance,
                           std::unique_ptr<char[]>& bytes, std::size_t& size) {
   FileRequest request;
   request.allowance = &allowance;
+  reading = &request;
   const int answer = lexfind_read_file(path, &request);
+  reading = nullptr;
   // Raised here, in the module, where the faces catch it, as the native reader raises it.
   if (request.out_of_memory) throw std::bad_alloc();
   switch (answer) {
-    case kFileRead:
+    case FILE_READ:
       // Read into a buffer the module never gave is not read.
       if (!request.buffer) return ReadStatus::READ_FAILED;
       bytes = std::move(request.buffer);
       size = request.size;
       return ReadStatus::OK;
-    case kFileNotFound:
+    case FILE_NOT_FOUND:
       return ReadStatus::NOT_FOUND;
-    case kFileAccessDenied:
+    case FILE_ACCESS_DENIED:
       return ReadStatus::ACCESS_DENIED;
-    case kFileIsDirectory:
+    case FILE_IS_DIRECTORY:
       return ReadStatus::IS_DIRECTORY;
-    case kFileNoBuffer:
+    case FILE_NO_BUFFER:
       return request.refusal;
     default:
       return ReadStatus::READ_FAILED;

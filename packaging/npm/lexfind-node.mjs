@@ -1,6 +1,6 @@
 // lexfind-node.mjs: what Node.js has and a browser has not: lexfind.wasm read from the package's
-// folder, at once if need be (loadLexfindSync), word lists opened from a path (the library's
-// file calls answered through fs), and the Lexfind class of earlier versions with its one list
+// folder, at once if need be (loadLexfindSync), word lists opened from a path (the module's one
+// file import answered through fs), and the Lexfind class of earlier versions with its one list
 // for the whole process. The Node entry points, node.mjs (import) and index.cjs (require), each
 // make their face with nodeFace; the package build makes lexfind-node.cjs of this file for
 // index.cjs, so it imports only Node's modules and lexfind-core, and never asks for its own URL.
@@ -8,83 +8,83 @@ import fs from "node:fs";
 import url from "node:url";
 
 import {
-  ERRNO, LexfindError, LexfindModule, SEEK_CUR, SEEK_END, SEEK_SET, WordList, argumentError,
-  asBytes, compileFrom, instantiate, instantiateSync,
+  FILE_ANSWERS, LexfindError, LexfindModule, WordList, argumentError, asBytes, compileFrom,
+  instantiate, instantiateSync,
 } from "./lexfind-core.mjs";
 
-// errno numbers of the module's C library by Node's error codes.
-function errnoOf(error) {
-  return ERRNO[error && error.code] || ERRNO.EIO;
-}
+// Where the module's file import is answered from: Node's fs, reading as index/word_file.cpp
+// reads natively. The file is opened without waiting (a FIFO that nobody writes would otherwise
+// hold the thread for ever), measured, read into the buffer the module gives for that size, and
+// refused unless it ends where it was measured to end: files under /proc measure 0 bytes and hold
+// text, /dev/zero measures 0 and never ends, a file being written grows, files under /sys measure
+// a page and hold less. It is closed on every way out. One answer of FILE_ANSWERS for each read.
+const OPEN_FLAGS = fs.constants.O_RDONLY | (fs.constants.O_NONBLOCK || 0);
 
-// The library's file calls, answered through fs: open (reading only, without waiting for a
-// FIFO's writer, as the native library opens), read, seek (a FIFO or a socket cannot be measured,
-// so seeking one fails, as lseek does), close. One table of files per instance.
-function nodeFiles() {
-  const files = new Map();  // the module's file numbers: fs's descriptor and the read position
-  let next = 3;  // 0, 1 and 2 stand for the standard streams in the C library
-  const O_ACCMODE = 3;
-  const O_NONBLOCK = 0o4000;  // the C library's value
-  return {
-    has: (fd) => files.has(fd),
-    errno: errnoOf,
-    pathBytes(file) {
-      if (typeof file === "string") return Buffer.from(file, "utf8");
-      if (file instanceof URL) {
-        return file.protocol === "file:" ? Buffer.from(url.fileURLToPath(file), "utf8") : null;
-      }
-      return asBytes(file);
-    },
-    open(name, flags) {
-      if ((flags & O_ACCMODE) !== 0) return -ERRNO.EACCES;  // the library only reads
-      let osFlags = fs.constants.O_RDONLY;
-      if ((flags & O_NONBLOCK) !== 0 && fs.constants.O_NONBLOCK !== undefined) {
-        osFlags |= fs.constants.O_NONBLOCK;
-      }
-      let descriptor;
+const nodeFiles = {
+  pathBytes(file) {
+    if (typeof file === "string") return Buffer.from(file, "utf8");
+    if (file instanceof URL) {
+      return file.protocol === "file:" ? Buffer.from(url.fileURLToPath(file), "utf8") : null;
+    }
+    return asBytes(file);
+  },
+
+  // Reads the file named by the bytes `name` into buffer(size), the module's block for the size
+  // measured (null when the module refuses that size).
+  read(name, buffer) {
+    let descriptor;
+    try {
+      descriptor = fs.openSync(Buffer.from(name), OPEN_FLAGS);
+    } catch (error) {
+      return openFailure(error);
+    }
+    try {
+      return readWhole(descriptor, buffer);
+    } catch (error) {
+      return error && error.code === "EISDIR" ? FILE_ANSWERS.DIRECTORY : FILE_ANSWERS.NOT_READ;
+    } finally {
       try {
-        descriptor = fs.openSync(Buffer.from(name), osFlags);
-      } catch (error) {
-        return -errnoOf(error);
-      }
-      const fd = next++;
-      files.set(fd, { descriptor, position: 0 });
-      return fd;
-    },
-    read(fd, target) {
-      const file = files.get(fd);
-      const count = fs.readSync(file.descriptor, target, 0, target.length, file.position);
-      file.position += count;
-      return count;
-    },
-    seek(fd, offset, whence) {
-      const file = files.get(fd);
-      let base;
-      if (whence === SEEK_SET) {
-        base = 0;
-      } else if (whence === SEEK_CUR) {
-        base = file.position;
-      } else if (whence === SEEK_END) {
-        const stat = fs.fstatSync(file.descriptor);
-        if (stat.isFIFO() || stat.isSocket()) return -ERRNO.ESPIPE;
-        base = stat.size;
-      } else {
-        return -ERRNO.EINVAL;
-      }
-      if (base + offset < 0) return -ERRNO.EINVAL;
-      file.position = base + offset;
-      return file.position;
-    },
-    close(fd) {
-      const file = files.get(fd);
-      files.delete(fd);
-      try {
-        fs.closeSync(file.descriptor);
+        fs.closeSync(descriptor);
       } catch (error) {
         // closed either way
       }
-    },
-  };
+    }
+  },
+};
+
+// Why no file opened, as the native reader tells it from errno.
+function openFailure(error) {
+  switch (error && error.code) {
+    case "ENOENT":
+    case "ENOTDIR":
+      return FILE_ANSWERS.NOT_FOUND;
+    case "EACCES":
+    case "EPERM":
+      return FILE_ANSWERS.ACCESS;
+    case "EISDIR":
+      return FILE_ANSWERS.DIRECTORY;
+    default:
+      return FILE_ANSWERS.NOT_READ;
+  }
+}
+
+function readWhole(descriptor, buffer) {
+  const stat = fs.fstatSync(descriptor);
+  // A directory never passes for an empty list, whatever its size says.
+  if (stat.isDirectory()) return FILE_ANSWERS.DIRECTORY;
+  // A FIFO or a socket cannot be measured: natively, seeking to its end fails.
+  if (stat.isFIFO() || stat.isSocket()) return FILE_ANSWERS.NOT_READ;
+  const target = buffer(stat.size);
+  if (target === null) return FILE_ANSWERS.NO_BUFFER;
+  // Read from where the file was opened, as the native reader does (no positioned reads, which
+  // some devices refuse).
+  for (let got = 0; got < target.length;) {
+    const count = fs.readSync(descriptor, target, got, target.length - got, null);
+    if (count === 0) return FILE_ANSWERS.NOT_READ;  // fewer bytes than measured
+    got += count;
+  }
+  const past = new Uint8Array(1);
+  return fs.readSync(descriptor, past, 0, 1, null) === 0 ? FILE_ANSWERS.READ : FILE_ANSWERS.NOT_READ;
 }
 
 // In Node a string names a file; a URL may be file:, or http(s): where fetch is (Node 18).
@@ -139,13 +139,13 @@ function nodeFace(wasmPath) {
   async function loadLexfind(options) {
     const { wasm } = optionsOf(options);
     const compiled = wasm === undefined ? await defaultModuleAsync() : await compileFrom(wasm, fetchUrl);
-    return instantiate(compiled, nodeFiles());
+    return instantiate(compiled, nodeFiles);
   }
 
   // The same at once, in Node only: compiling a module this small takes a few milliseconds.
   function loadLexfindSync(options) {
     const { wasm } = optionsOf(options);
-    return instantiateSync(wasm === undefined ? defaultModuleSync() : moduleSync(wasm), nodeFiles());
+    return instantiateSync(wasm === undefined ? defaultModuleSync() : moduleSync(wasm), nodeFiles);
   }
 
   // The Lexfind class of earlier versions, which reached the native library: one word list for

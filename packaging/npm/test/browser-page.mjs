@@ -72,6 +72,16 @@ async function run() {
   throwsWith("ARGUMENT", () => lx.wordList("cat\n"), list, "a string for a list");
   throwsWith("ARGUMENT", () => list.find(42), list, "a number for a pattern");
   throwsWith("ARGUMENT", () => lx.openWordList("/usr/share/dict/words"), list, "a path in a browser");
+  // The C interfaces' loads from a path: the module's file import finds no file here.
+  const { exports } = lx;
+  const pathAt = exports.malloc(32);
+  new Uint8Array(exports.memory.buffer).set(new TextEncoder().encode("/usr/share/dict/words\0"), pathAt);
+  const out = exports.malloc(4);
+  check(exports.lexfind_list_open(pathAt, out) === 2, "lexfind_list_open in a browser: not NOT_FOUND");
+  check(exports.lx_load(pathAt) === 0, "lx_load in a browser: loaded");
+  exports.free(out);
+  exports.free(pathAt);
+  check(same(list.find("c%t"), ["cat", "cot"]), "a path load in a browser: not usable afterwards");
   throwsWith("ARGUMENT", () => new lexfind.Lexfind(), list, "the Node class in a browser");
   const freed = lx.wordList(new Uint8Array([97, 10]));
   freed.free();

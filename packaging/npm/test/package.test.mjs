@@ -2,8 +2,9 @@
 // "lexfind", installed from its tarball), against the command-line host: the same words in the
 // same order for every pattern of cases.mjs, on the sample list and on wamerican, through the
 // word list objects, the Lexfind class of earlier versions and the module's four exports; then
-// what the package adds: errors, memory given back, bytes that are not UTF-8, the ways to hand it
-// lexfind.wasm, worker threads.
+// what the package adds: errors, the refusals of a load from a path, the module's imports (its
+// one file call, no system call), memory given back, bytes that are not UTF-8, the ways to hand
+// it lexfind.wasm, worker threads.
 // Run: node --test, in a folder where "lexfind" is installed, with LEXFIND_CLI and
 // LEXFIND_SAMPLE_WORDS set (scripts/test-wasm).
 import assert from "node:assert/strict";
@@ -183,20 +184,8 @@ test("find reads the module's memory afresh once it has grown", () => {
 test("failures throw an Error that says why, and the module goes on", () => {
   const lx = lexfind.loadLexfindSync();
   const good = lx.wordList(new TextEncoder().encode("cat\ncot\n"));
-  const fifo = path.join(folder, "fifo");
-  let hasFifo = true;
-  try {
-    require("node:child_process").execFileSync("mkfifo", [fifo]);
-  } catch {
-    hasFifo = false;
-  }
-  // what is asked, the error's class, its code, a piece of its message
+  // what is asked, the error's class, its code, a piece of its message (paths: the next test)
   const cases = [
-    [() => lx.openWordList(path.join(folder, "missing.txt")), lexfind.LexfindError, "NOT_FOUND", "no such file"],
-    [() => lx.openWordList(folder), lexfind.LexfindError, "DIRECTORY", "directory"],
-    [() => lx.openWordList("/proc/self/status"), lexfind.LexfindError, "READ", "not read in full"],
-    [() => lx.openWordList("/dev/zero"), lexfind.LexfindError, "READ", "not read in full"],
-    ...(hasFifo ? [[() => lx.openWordList(fifo), lexfind.LexfindError, "READ", "not read in full"]] : []),
     [() => lx.openWordList(42), TypeError, "ARGUMENT", "path"],
     [() => lx.wordList("cat\n"), TypeError, "ARGUMENT", "TextEncoder"],
     [() => lx.wordList({ length: 3 }), TypeError, "ARGUMENT", "not a word list"],
@@ -224,6 +213,119 @@ test("failures throw an Error that says why, and the module goes on", () => {
   assert.throws(() => freed.size, (error) => error.code === "FREED");
   good.free();
 });
+
+// The files a load from a path refuses, and the few it takes, as the native reader decides, each
+// through the three ways in that read a file: openWordList, the handle-based lexfind_list_open
+// and lx_load of the four exports. The module reaches a file only through its one file import,
+// which the package answers through fs; the cases that need what this machine may lack (a FIFO,
+// a file that even root may not read, a file that measures more than it holds) are probed first.
+test("a load from a path refuses what the native reader refuses, through every way in", () => {
+  const lx = lexfind.loadLexfindSync();
+  const { exports } = lx;
+  const good = lx.wordList(Buffer.from("cat\ncot\n"));
+  const STATUS = ["OK", "ARGUMENT", "NOT_FOUND", "ACCESS", "DIRECTORY", "READ", "TOO_LARGE", "MEMORY"];
+  const fifo = path.join(folder, "fifo");
+  let hasFifo = true;
+  try {
+    require("node:child_process").execFileSync("mkfifo", [fifo]);
+  } catch {
+    hasFifo = false;
+  }
+  const locked = listFile("locked.txt", "cat\n");
+  fs.chmodSync(locked, 0);
+  const denied = [locked, "/proc/sys/vm/compact_memory"].find((file) => openFails(file, "EACCES"));
+  // A file that measures more than it holds: files under /sys measure a page.
+  const shortFile = ["/sys/kernel/mm/transparent_hugepage/enabled", "/sys/power/state",
+    "/sys/kernel/profiling"].find((file) => measuresMore(file));
+  // Sparse: the sizes cost no disk, and neither is ever read.
+  const sparse = (name, size) => {
+    const file = path.join(folder, name);
+    fs.writeFileSync(file, "");
+    fs.truncateSync(file, size);
+    return file;
+  };
+  // path, the error's code or, when it is read, its number of words; why it may be left out
+  const cases = [
+    [path.join(folder, "missing.txt"), "NOT_FOUND"],
+    [path.join(listFile("plain.txt", "cat\n"), "under-a-file"), "NOT_FOUND"],
+    [folder, "DIRECTORY"],
+    ["/", "DIRECTORY"],
+    [denied, "ACCESS", denied === undefined && "no file here that may not be read"],
+    ["/proc/self/status", "READ"],
+    ["/dev/zero", "READ"],
+    [fifo, "READ", !hasFifo && "no mkfifo"],
+    [shortFile, "READ", shortFile === undefined && "no file under /sys"],
+    [sparse("4gib.txt", 2 ** 32), "TOO_LARGE"],
+    // 1 byte short of 4 GiB: more than a load may take, refused before a byte is read
+    [sparse("almost-4gib.txt", 2 ** 32 - 1), "MEMORY"],
+    ["/dev/null", 0],
+    [listFile("empty.txt", ""), 0],
+    [listFile("three.txt", "cat\ncot\ncut\n"), 3],
+  ];
+  const out = exports.malloc(4);
+  for (const [file, expected, skip] of cases) {
+    if (skip) continue;
+    const where = `${file}: ${expected}`;
+    if (typeof expected === "number") {
+      assert.equal(lx.openWordList(file).size, expected, where);
+    } else {
+      assert.throws(() => lx.openWordList(file), (error) => {
+        assert.ok(error instanceof lexfind.LexfindError, `${error}`);
+        assert.equal(error.code, expected, `${where}: ${error}`);
+        return true;
+      });
+    }
+    const at = cString(exports, file);
+    const status = exports.lexfind_list_open(at, out);
+    assert.equal(STATUS[status], typeof expected === "number" ? "OK" : expected, `lexfind_list_open, ${where}`);
+    if (status === 0) exports.lexfind_list_close(new Uint32Array(exports.memory.buffer)[out >>> 2]);
+    assert.equal(exports.lx_load(at), typeof expected === "number" ? 1 : 0, `lx_load, ${where}`);
+    exports.free(at);
+    assert.deepEqual(good.find("c%t"), ["cat", "cot"], `usable after ${where}`);
+  }
+  exports.free(out);
+  good.free();
+});
+
+// The module reaches files only through the package's own import, never through emscripten's
+// emulated system calls or WASI's, whose names tie the package to one emscripten.
+test("the module imports no file-system call, and one file call of the package's own", () => {
+  const imports = WebAssembly.Module.imports(new WebAssembly.Module(fs.readFileSync(wasmPath)));
+  const systemCalls = imports.filter(({ module, name }) =>
+    /^__syscall_|^fd_|^path_/.test(name) || module.startsWith("wasi"));
+  assert.deepEqual(systemCalls, []);
+  assert.deepEqual(imports.filter(({ module }) => module === "lexfind"),
+    [{ module: "lexfind", name: "read_file", kind: "function" }]);
+  // The export that import calls back gives a buffer only to the read in progress.
+  const { exports } = lexfind.loadLexfindSync();
+  for (const request of [0, 8, exports.malloc(64)]) {
+    assert.equal(exports.lexfind_file_buffer(request, 16), 0, `${request}`);
+  }
+});
+
+function openFails(file, code) {
+  try {
+    fs.closeSync(fs.openSync(file, "r"));
+    return false;
+  } catch (error) {
+    return error.code === code;
+  }
+}
+
+function measuresMore(file) {
+  try {
+    return fs.statSync(file).size > fs.readFileSync(file).length;
+  } catch {
+    return false;
+  }
+}
+
+function cString(exports, text) {
+  const bytes = Buffer.from(`${text}\0`);
+  const at = exports.malloc(bytes.length) >>> 0;
+  new Uint8Array(exports.memory.buffer).set(bytes, at);
+  return at;
+}
 
 function randomLine(length) {
   const letters = Buffer.alloc(length + 1);
