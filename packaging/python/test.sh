@@ -135,9 +135,14 @@ for way in module ctypes; do
   (cd "$work/python" && "$python" -c 'import sys, lexfind
 way = "ctypes" if lexfind._native.speedups is None else "module"
 assert way == sys.argv[1], "the package calls the library through " + way
+backend = lexfind._native.library().backend
+handle = lexfind.WordList.from_bytes(b"cat\n")._handle
 if way == "module":
-    assert lexfind.WordList.find is lexfind._native.speedups.WordListBase.find
-    assert lexfind._native.speedups.__file__.startswith(sys.prefix)' "$way") ||
+    assert type(backend) is lexfind._native.speedups.Api, backend
+    assert type(handle) is lexfind._native.speedups.Handle, handle
+    assert lexfind._native.speedups.__file__.startswith(sys.prefix)
+else:
+    assert type(backend) is lexfind._native.CtypesBackend, backend' "$way") ||
     fail "the $way venv: the package does not call the library as its wheel should"
   # From a folder without lexfind.py: python -m puts the working folder first on the import path.
   check "wheel through $way (python -m lexfind)" sh -c 'cd "$1" && shift && "$0" -m lexfind "$@"' \

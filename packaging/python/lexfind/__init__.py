@@ -51,21 +51,18 @@ except ImportError:  # run from the source tree, not installed: the library's ow
 
 __all__ = ["WordList", "Lexfind", "main", "__version__"]
 
-_ENCODING = _native.ENCODING
-_ERRORS = _native.ERRORS
-
-
-def _pattern_bytes(pattern):
-    """The pattern's bytes, and whether the results are to be str: any str, or any object with
-    the buffer protocol; anything else is a TypeError."""
+def _exact_pattern(pattern):
+    """The pattern as a handle takes it: a str, or a bytes-like object's bytes, each of exactly
+    that type; anything else is a TypeError. A str subclass is copied as it stands, whatever it
+    says of itself."""
     if isinstance(pattern, str):
-        return str.encode(pattern, _ENCODING, _ERRORS), True
+        return str.__str__(pattern)
     try:
         view = memoryview(pattern)
     except TypeError:
         raise TypeError("a lexfind pattern is str or bytes, not " + type(pattern).__name__) from None
     with view:
-        return view.tobytes(), False
+        return view.tobytes()
 
 
 def _path_bytes(path):
@@ -119,8 +116,8 @@ class WordList:
         self._handle = _native.library().from_bytes(data)
         return self
 
-    # find and count take str and bytes by their exact types first: most patterns are one or the
-    # other, and the search itself may take a tenth of a microsecond.
+    # find and count hand str and bytes on as they are: most patterns are exactly one or the
+    # other, and the search itself may take a tenth of a microsecond. The handle encodes a str.
     def find(self, pattern):
         """The words that `pattern` lists, in order: a list of str for a str pattern, of bytes for
         a bytes-like one; empty when nothing matches. The pattern syntax and the order of
@@ -130,11 +127,9 @@ class WordList:
         handle = self._handle
         if handle is None:
             raise ValueError("the word list is closed")
-        if type(pattern) is str:
-            return handle.find(pattern.encode(_ENCODING, _ERRORS), True)
-        if type(pattern) is bytes:
-            return handle.find(pattern, False)
-        return handle.find(*_pattern_bytes(pattern))
+        if type(pattern) is str or type(pattern) is bytes:
+            return handle.find(pattern)
+        return handle.find(_exact_pattern(pattern))
 
     def count(self, pattern):
         """How many words find(pattern) would list, without listing them. TypeError for a pattern
@@ -142,11 +137,9 @@ class WordList:
         handle = self._handle
         if handle is None:
             raise ValueError("the word list is closed")
-        if type(pattern) is str:
-            return handle.count(pattern.encode(_ENCODING, _ERRORS))
-        if type(pattern) is bytes:
+        if type(pattern) is str or type(pattern) is bytes:
             return handle.count(pattern)
-        return handle.count(_pattern_bytes(pattern)[0])
+        return handle.count(_exact_pattern(pattern))
 
     def __len__(self):
         """The number of words (lines) in the list."""
@@ -223,7 +216,7 @@ class Lexfind:
         an empty list before the first load. MemoryError when the library ran out of memory."""
         words = self._words
         if words is None:
-            _pattern_bytes(pattern)  # a pattern of the wrong type is still a TypeError
+            _exact_pattern(pattern)  # a pattern of the wrong type is still a TypeError
             return []
         return words.find(pattern)
 

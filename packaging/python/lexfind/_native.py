@@ -9,8 +9,9 @@ C int and cuts a 64-bit pointer to 32 bits.
 
 Backends. WordList's find, count and len are written once, in lexfind/__init__.py, which checks
 and encodes the pattern and asks the list's handle. A Library's `backend` makes the handles
-(open(path, filename), from_bytes(data)), and a handle has find(pattern, as_text) (the pattern as
-bytes; a list of str or of bytes), count(pattern) and size. Two backends give them: the compiled
+(open(path, filename), from_bytes(data)), and a handle has find(pattern) (a pattern exactly str or
+exactly bytes, which the backend encodes as it crosses; a list of words of the same type),
+count(pattern) and size. Two backends give them: the compiled
 module lexfind._speedups (_speedups.c; in the wheels for Linux x86-64, for CPython 3.10 and later),
 whose handles make each word's object once per list, and CtypesBackend below, whose handles
 (_ListHandle) make them anew for each search. The compiled module is used when it can be
@@ -116,7 +117,7 @@ _ERRNO = {
 }
 
 # How str patterns are encoded and str words decoded: UTF-8, and bytes that are not UTF-8 as lone
-# surrogates, as os.fsdecode makes them (the compiled module decodes its words the same way).
+# surrogates, as os.fsdecode makes them (the compiled module encodes and decodes the same way).
 ENCODING = "utf-8"
 ERRORS = "surrogateescape"
 
@@ -230,9 +231,12 @@ class _ListHandle:
         self._close = library.list_close
         self.size = library.list_size(pointer)
 
-    def find(self, pattern, as_text):
-        """The words of `pattern` (bytes), in order: str, decoded from UTF-8 with surrogateescape,
-        when as_text is true, else bytes."""
+    def find(self, pattern):
+        """The words of `pattern` (exactly str or bytes), in order, of the pattern's type: str
+        words decoded as ENCODING with ERRORS, or bytes as they stand."""
+        as_text = type(pattern) is str
+        if as_text:
+            pattern = pattern.encode(ENCODING, ERRORS)
         library = self.library
         pool = library.pool
         try:
@@ -268,7 +272,9 @@ class _ListHandle:
                 pool.append(results)
 
     def count(self, pattern):
-        """How many words find(pattern) would list (`pattern` bytes)."""
+        """How many words find(pattern) would list."""
+        if type(pattern) is str:
+            pattern = pattern.encode(ENCODING, ERRORS)
         library = self.library
         pool = library.pool
         try:

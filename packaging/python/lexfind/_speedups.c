@@ -6,9 +6,10 @@
  * What is here and what is not. WordList's find, count and len are written once, in
  * lexfind/__init__.py: they check the pattern, encode it and pick str or bytes, and ask the list's
  * handle. A backend gives the handles: Api.open and Api.from_bytes make them, and a Handle has
- * find(pattern, as_text), count(pattern) and size. This module is that backend for the one thing
- * that costs in Python: making each word's object from the C results, which it does once per line
- * of a list (below), where ctypes would make them anew for each search.
+ * find(pattern), count(pattern) (a pattern exactly str or bytes, which the backend encodes as it
+ * crosses) and size. This module is that backend for the one thing that costs in Python: making
+ * each word's object from the C results, which it does once per line of a list (below), where
+ * ctypes would make them anew for each search.
  *
  * Loading. The module does not link the library: lexfind/_native.py loads it through ctypes as it
  * always does (the file LEXFIND_API_LIBRARY names, else the one beside the package) and hands this
@@ -343,51 +344,80 @@ static int takes_long(const char* pattern, Py_ssize_t size) {
   return size > 256 || memchr(pattern, '*', (size_t)size) != NULL;
 }
 
-/* Handle.find(pattern, as_text): lexfind_find on the list, and its words as a list of the
- * handle's objects, str when as_text is true, else bytes. The package has checked and encoded the
- * pattern (bytes, exactly) and the list's state: this is only the crossing. */
-static PyObject* handle_find(PyObject* object, PyObject* const* args, Py_ssize_t nargs) {
-  Handle* self = (Handle*)object;
-  if (nargs != 2 || !PyBytes_CheckExact(args[0])) {
-    PyErr_SetString(PyExc_TypeError, "Handle.find takes the pattern as bytes and as_text");
-    return NULL;
+/* The bytes of a pattern that is exactly str or exactly bytes (the package makes it so): a str
+ * encoded as UTF-8, lone surrogates from surrogateescape back to their bytes, as lexfind._native's
+ * ENCODING and ERRORS say. The UTF-8 of a str is kept by the str itself, so a pattern searched
+ * again costs no encoding. `*owner`, when not NULL, is a new reference that holds the bytes. 0, or
+ * -1 with an exception (UnicodeEncodeError for a surrogate that stands for no byte). */
+static int pattern_bytes(PyObject* pattern, const char** data, Py_ssize_t* size,
+                         PyObject** owner) {
+  *owner = NULL;
+  if (PyBytes_CheckExact(pattern)) {
+    char* bytes;
+    if (PyBytes_AsStringAndSize(pattern, &bytes, size) < 0) return -1;
+    *data = bytes;
+    return 0;
   }
-  const int as_text = PyObject_IsTrue(args[1]);
-  if (as_text < 0) return NULL;
-  char* pattern;
+  if (!PyUnicode_CheckExact(pattern)) {
+    PyErr_SetString(PyExc_TypeError, "a Handle takes the pattern as str or bytes, exactly");
+    return -1;
+  }
+  *data = PyUnicode_AsUTF8AndSize(pattern, size);
+  if (*data != NULL) return 0;
+  if (!PyErr_ExceptionMatches(PyExc_UnicodeEncodeError)) return -1;
+  PyErr_Clear();
+  *owner = PyUnicode_AsEncodedString(pattern, "utf-8", "surrogateescape");
+  if (*owner == NULL) return -1;
+  char* bytes;
+  if (PyBytes_AsStringAndSize(*owner, &bytes, size) < 0) {
+    Py_CLEAR(*owner);
+    return -1;
+  }
+  *data = bytes;
+  return 0;
+}
+
+/* Handle.find(pattern): lexfind_find on the list, and its words as a list of the handle's
+ * objects: str for a str pattern, bytes for bytes. The package has checked the pattern and the
+ * list's state: this is only the crossing. */
+static PyObject* handle_find(PyObject* object, PyObject* pattern) {
+  Handle* self = (Handle*)object;
+  const char* data;
   Py_ssize_t size;
-  if (PyBytes_AsStringAndSize(args[0], &pattern, &size) < 0) return NULL;
+  PyObject* owner;
+  if (pattern_bytes(pattern, &data, &size, &owner) < 0) return NULL;
+  PyObject* found = NULL;
   lexfind_results* results = take_results(self);
-  if (results == NULL) return NULL;
-  /* The caller's reference keeps this handle, and so the list, alive while the GIL is let go:
-   * a close() meanwhile only drops the WordList's own. */
-  PyThreadState* released = takes_long(pattern, size) ? PyEval_SaveThread() : NULL;
-  int status = self->api->call.find(self->list, pattern, (size_t)size, results);
-  if (released != NULL) PyEval_RestoreThread(released);
-  PyObject* found = status == LEXFIND_OK ? result_list(self, results, as_text)
-                                         : raise_status(self->api, status, NULL);
-  give_back(self, results);
+  if (results != NULL) {
+    /* The caller's reference keeps this handle, and so the list, alive while the GIL is let go:
+     * a close() meanwhile only drops the WordList's own. */
+    PyThreadState* released = takes_long(data, size) ? PyEval_SaveThread() : NULL;
+    int status = self->api->call.find(self->list, data, (size_t)size, results);
+    if (released != NULL) PyEval_RestoreThread(released);
+    found = status == LEXFIND_OK ? result_list(self, results, PyUnicode_CheckExact(pattern))
+                                 : raise_status(self->api, status, NULL);
+    give_back(self, results);
+  }
+  Py_XDECREF(owner);
   return found;
 }
 
-/* Handle.count(pattern): lexfind_count on the list, for a pattern of bytes, exactly. */
+/* Handle.count(pattern): lexfind_count on the list, for a pattern as find takes it. */
 static PyObject* handle_count(PyObject* object, PyObject* pattern) {
   Handle* self = (Handle*)object;
-  char* data;
+  const char* data;
   Py_ssize_t size;
-  if (!PyBytes_CheckExact(pattern)) {
-    PyErr_SetString(PyExc_TypeError, "Handle.count takes the pattern as bytes");
-    return NULL;
-  }
-  if (PyBytes_AsStringAndSize(pattern, &data, &size) < 0) return NULL;
+  PyObject* owner;
+  if (pattern_bytes(pattern, &data, &size, &owner) < 0) return NULL;
   size_t count = 0;
   int status = self->api->call.count(self->list, data, (size_t)size, &count);
+  Py_XDECREF(owner);
   return status == LEXFIND_OK ? PyLong_FromSize_t(count) : raise_status(self->api, status, NULL);
 }
 
 static PyMethodDef handle_methods[] = {
-    {"find", (PyCFunction)(void (*)(void))handle_find, METH_FASTCALL,
-     "find(pattern, as_text): the words of the pattern (bytes), as str or as bytes."},
+    {"find", handle_find, METH_O,
+     "find(pattern): the words of the pattern (str or bytes), of the pattern's type."},
     {"count", handle_count, METH_O, "count(pattern): how many words find(pattern) would list."},
     {NULL, NULL, 0, NULL},
 };

@@ -561,7 +561,8 @@ class BothWaysTest(unittest.TestCase):
             module = importlib.import_module("lexfind._speedups")
         except ImportError:
             module = None
-        if module is not None and sys.implementation.name == "cpython" and sys.version_info >= (3, 10):
+        if (module is not None and sys.implementation.name == "cpython"
+                and sys.version_info >= (3, 10)):
             libraries["module"] = lexfind._native.Library(path, module=module)
         return libraries
 
@@ -581,7 +582,8 @@ class BothWaysTest(unittest.TestCase):
         noise = b"".join(bytes([generator.choice(b"abc")]) +
                          bytes(generator.choice(alphabet) for _ in range(generator.randrange(6)))
                          + b"\n" for _ in range(500))
-        lists = [SMALL, b"c\0at\ncat\nca\0\0t\n\0cat\ncat\0\n\0\n", noise, b"", b"cat\ncat\n\ncot\n"]
+        lists = [SMALL, b"c\0at\ncat\nca\0\0t\n\0cat\ncat\0\n\0\n", noise, b"",
+                 b"cat\ncat\n\ncot\n"]
         patterns = ["*", "*at", "c%t", "caf", "dj", "*a*", "%%", "", "ca\0t", "ca\udce9t"]
 
         def outcome(call):
@@ -619,13 +621,17 @@ class BothWaysTest(unittest.TestCase):
         if "module" not in libraries:
             self.skipTest("no compiled module")
         handle = libraries["module"].from_bytes(SMALL)
-        for call in [lambda: handle.find("cat", True), lambda: handle.find(b"cat"),
-                     lambda: handle.find(bytearray(b"cat"), False), lambda: handle.count("cat"),
-                     lambda: handle.count(memoryview(b"cat"))]:
-            with self.assertRaises(TypeError):
-                call()
-        self.assertEqual((handle.find(b"cat", False), handle.count(b"cat"), handle.size),
-                         ([b"cat", b"ca-t"], 2, 7))
+
+        class Text(str):
+            pass
+
+        for pattern in [bytearray(b"cat"), memoryview(b"cat"), Text("cat"), 42, None]:
+            for search in [handle.find, handle.count]:
+                with self.subTest(pattern=pattern), self.assertRaises(TypeError):
+                    search(pattern)
+        self.assertEqual((handle.find(b"cat"), handle.find("cat"), handle.count(b"cat"),
+                          handle.count("cat"), handle.size),
+                         ([b"cat", b"ca-t"], ["cat", "ca-t"], 2, 2, 7))
 
 
 class ThreadsTest(unittest.TestCase):
