@@ -115,8 +115,8 @@ def main():
     out.append("")
     out.append(f"- Command: `{args.command}`")
     out.append(f"- Commit: {args.commit}")
-    out.append(f"- Baseline: lexfind at commit {args.baseline} (the position index as it first "
-               "landed), built by the same script")
+    what = " (the position index as it first landed)" if args.baseline.startswith("6982a9b") else ""
+    out.append(f"- Baseline: lexfind at commit {args.baseline}{what}, built by the same script")
     out.append(f"- Machine: {args.machine}; transparent huge pages: `{args.thp}`")
     out.append(f"- Compiler: {args.compiler}, CMake Release build (-O3)")
     out.append(f"- grep: {args.grep}, run with LC_ALL=C")
