@@ -9,6 +9,33 @@
  *
  * Calls: one at a time, from one thread at a time. No call raises anything into the host; every
  * call answers with a value. All four use the cdecl convention.
+ *
+ * Patterns and the order of results: the opening comment of lexfind_api.h, beside this header,
+ * says what a pattern matches and in which order the results come; the four exports list the
+ * same words in the same order.
+ *
+ * Word lists: every LF-ended line is a word, empty lines included; CR bytes are dropped wherever
+ * they stand (CRLF files work); the bytes after the last LF are not a word. Other bytes stay in
+ * the word as they are, but only the letters a to z are indexed. The file is measured, read with
+ * one request, and must then be at its end: a file whose bytes do not match its size, more of
+ * them (files under /proc, which measure 0 bytes, /dev/zero, a file still being written) or fewer
+ * (files under /sys), gives 0.0 and keeps the earlier list rather than load a part of itself or
+ * nothing. So does a directory, on every platform. A load that would take more than half the
+ * memory the process can have, or a file of 4 GiB or more, is refused the same way, before the
+ * memory is taken.
+ *
+ * Paths on Windows: lx_load tries the path's bytes first as the C runtime reads them (the ANSI
+ * code page); when no file opens under them and they are valid UTF-8 with a non-ASCII character,
+ * it opens the file under the name they spell in UTF-8. A host may hand over either form.
+ *
+ * Floating point: no call traps, raises or clears an exception flag, or changes a control
+ * (rounding, precision, masks), for any argument (NaN, signalling NaN, infinities, 1e300,
+ * negative, fractional), and none depends on the controls: a host may unmask every exception,
+ * inexact included. This holds for the x87 unit and SSE on x86 and for FPCR and FPSR on 64-bit
+ * ARM. lx_get_result converts an index from the bits of its double with integer steps only.
+ * lx_load and lx_find reach the system (the file, the memory status, the allocator), which may
+ * raise a flag: they mask every exception while they run, and on the way out put the host's
+ * controls and flags back exactly as they found them.
  */
 #ifndef LEXFIND_H
 #define LEXFIND_H

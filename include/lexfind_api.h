@@ -23,12 +23,25 @@
  * they stand; the bytes after the last LF are not a word. Other bytes stay in the word as they
  * are, but only the letters a to z are indexed.
  *
- * Patterns. The bytes a to z match themselves; "%" matches any one letter; a "*" as the last byte
- * lets the match run on to the end of the word; a "*" as the first byte lets the match begin at
- * any letter of the word; every other byte is ignored. "c%t" lists the words whose letters are
- * exactly c, any letter, t; "ca*" the words that begin with ca; "*ing" those that end with ing;
- * "*an*" those that contain an (once per place it begins, repeats next to each other dropped).
- * A word whose first byte is not a letter is found only through a pattern with a leading "*".
+ * Patterns. A pattern is bytes, and each byte means:
+ *
+ *   "a" to "z"             that letter
+ *   "%"                    any one letter
+ *   "*" as the last byte   the match may run on to the end of the word
+ *   "*" as the first byte  the match may begin at any letter of the word
+ *   any other byte         ignored: uppercase letters, digits, an inner "*", a NUL byte inside
+ *                          a pattern given with its length
+ *
+ * Only the letters a to z of a word take part, on the word's side as on the pattern's: the word
+ * "ca-t" is found by "cat" (and "ca-t" finds "cat"), and a word whose first byte is not a letter
+ * ("Cats", "3d") is found only through a pattern with a leading "*". For example:
+ *
+ *   "cat", "c%t"   the words whose letters are exactly that (c, any one letter, t)
+ *   "ca*"          the words that begin with ca
+ *   "*ing"         the words that end with ing
+ *   "*an*"         the words that contain an (once per place it begins, repeats next to each
+ *                  other dropped)
+ *   "*", "**"      every word whose first byte is a letter
  *
  * Order of results: by the number of letters of the part of the word that matched (for "ca*" the
  * whole word; for "*an*" the part from the match to the end), then alphabetically by that part,
@@ -68,11 +81,12 @@ typedef struct lexfind_results lexfind_results;
 #define LEXFIND_ERROR_NOT_FOUND 2 /* no file under that path */
 #define LEXFIND_ERROR_ACCESS 3    /* the file may not be read (permissions) */
 #define LEXFIND_ERROR_DIRECTORY 4 /* the path names a directory */
-#define LEXFIND_ERROR_READ 5      /* not read in full: it gave fewer or more bytes than its size
-                                     (not a regular file, or one being written), or the read failed */
+/* not read in full: it gave fewer or more bytes than its size (not a regular file, or one being
+ * written), or the read failed */
+#define LEXFIND_ERROR_READ 5
 #define LEXFIND_ERROR_TOO_LARGE 6 /* a list of 4 GiB or more: word and node numbers are 32-bit */
-#define LEXFIND_ERROR_MEMORY 7    /* memory ran out, or the list's index would take more than
-                                     half the memory the process can have */
+/* memory ran out, or the list's index would take more than half the memory the process can have */
+#define LEXFIND_ERROR_MEMORY 7
 
 /* Pattern lengths: the pattern ends at its first NUL byte. */
 #define LEXFIND_NUL_TERMINATED ((size_t)-1)
@@ -93,7 +107,7 @@ LEXFIND_EXPORT int LEXFIND_CALL lexfind_list_open(const char* path, lexfind_list
  * archive, or fetched): the same words a file of those bytes gives. The bytes are copied; the
  * caller may free them when the call returns. `bytes` may be NULL when `size` is 0. */
 LEXFIND_EXPORT int LEXFIND_CALL lexfind_list_from_bytes(const void* bytes, size_t size,
-                                                       lexfind_list** list);
+                                                        lexfind_list** list);
 
 /* The number of words (lines) in the list; 0 for NULL. */
 LEXFIND_EXPORT size_t LEXFIND_CALL lexfind_list_size(const lexfind_list* list);
@@ -111,12 +125,12 @@ LEXFIND_EXPORT void LEXFIND_CALL lexfind_results_free(lexfind_results* results);
  * it lists, in order, the contents of `results`, replacing what it held. On failure `results`
  * keeps its earlier contents. A NULL pattern with length 0 is the empty pattern. */
 LEXFIND_EXPORT int LEXFIND_CALL lexfind_find(const lexfind_list* list, const char* pattern,
-                                            size_t length, lexfind_results* results);
+                                             size_t length, lexfind_results* results);
 
 /* How many words lexfind_find would list for the same pattern, into *count, without making the
  * list. */
 LEXFIND_EXPORT int LEXFIND_CALL lexfind_count(const lexfind_list* list, const char* pattern,
-                                             size_t length, size_t* count);
+                                              size_t length, size_t* count);
 
 /* The number of words in `results`; 0 for NULL. */
 LEXFIND_EXPORT size_t LEXFIND_CALL lexfind_results_count(const lexfind_results* results);
@@ -126,7 +140,7 @@ LEXFIND_EXPORT size_t LEXFIND_CALL lexfind_results_count(const lexfind_results* 
  * length 0, past the end. The string stays valid, and unchanged, until `results` is filled again
  * or freed. */
 LEXFIND_EXPORT const char* LEXFIND_CALL lexfind_results_word(const lexfind_results* results,
-                                                            size_t index, size_t* length);
+                                                             size_t index, size_t* length);
 
 /* Every word of `results` as an array of *count pointers, in order, each to its word's own
  * NUL-terminated bytes (no copy is made; lexfind_results_word gives the length of a word that
@@ -134,7 +148,7 @@ LEXFIND_EXPORT const char* LEXFIND_CALL lexfind_results_word(const lexfind_resul
  * (LEXFIND_ERROR_MEMORY if it cannot be); valid, and unchanged, until `results` is filled again or
  * freed. The way for a C host to read a whole result list. */
 LEXFIND_EXPORT int LEXFIND_CALL lexfind_results_words(const lexfind_results* results,
-                                                     const char* const** words, size_t* count);
+                                                      const char* const** words, size_t* count);
 
 /* Each word of `results` as its line in the list it was found in (0 for the first line; every
  * line counts, empty ones too): an array of *count numbers, in the order of the words. Either
@@ -143,16 +157,16 @@ LEXFIND_EXPORT int LEXFIND_CALL lexfind_results_words(const lexfind_results* res
  * keeps an object per word of a list (a string made once, on first use) to hand over a whole
  * result list without copying a byte. */
 LEXFIND_EXPORT int LEXFIND_CALL lexfind_results_lines(const lexfind_results* results,
-                                                     const uint32_t** lines, size_t* count);
+                                                      const uint32_t** lines, size_t* count);
 
-/* Every word of `results` in one piece, copied: *text holds the words in order, each followed by a NUL;
- * word i starts at (*offsets)[i] and is (*offsets)[i + 1] - (*offsets)[i] - 1 bytes long;
+/* Every word of `results` in one piece, copied: *text holds the words in order, each followed by a
+ * NUL; word i starts at (*offsets)[i] and is (*offsets)[i + 1] - (*offsets)[i] - 1 bytes long;
  * *offsets has *count + 1 entries, the last one the size of *text. Any of the three outputs may
  * be NULL. Made on the first call after a search; valid, and unchanged, until `results` is filled
  * again or freed. The way for a binding to take a whole result list across its boundary in one
  * step (a copy of the buffer, one decoding and one split). */
 LEXFIND_EXPORT int LEXFIND_CALL lexfind_results_text(lexfind_results* results, const char** text,
-                                                    const size_t** offsets, size_t* count);
+                                                     const size_t** offsets, size_t* count);
 
 #ifdef __cplusplus
 }

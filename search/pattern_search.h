@@ -1,15 +1,12 @@
 // search/pattern_search.h: list_pattern, the search behind lx_find and lexfind_find, and the two
 // engines it chooses between.
 //
-// The pattern language: a..z match themselves, "%" matches any one letter, a "*" as the last
-// byte lets the match run on to the end of the word, a "*" as the first byte lets it begin at
-// any letter of the word; every other byte is ignored.
-//
-// What a pattern lists, in order: the words of the keys it accepts (a key is the letters of a
-// word from one of its letters on; the key from the first byte is the whole-word key), by the
-// length of the key, then by the key alphabetically, then by position in the word list. A word
-// collected twice in a row is listed once; collected again later, it is listed again. Without a
-// leading "*" only whole-word keys count, so every word is listed once at most.
+// The pattern syntax and the order of results are include/lexfind_api.h's. In the index's terms:
+// a pattern lists the words of the keys it accepts (a key is the letters of a word from one of
+// its letters on; the key from the first byte is the whole-word key), by the length of the key,
+// then by the key alphabetically, then by position in the word list. A word collected twice in a
+// row is listed once; collected again later, it is listed again. Without a leading "*" only
+// whole-word keys count, so every word is listed once at most.
 //
 // The engines:
 // - The trie walk (search/trie_walk.cpp) answers every pattern. A frontier of nodes, all at one

@@ -1,22 +1,30 @@
 // lexfind: word-pattern queries against a word list, in WebAssembly.
 //
-// Patterns. The letters `a` to `z` match themselves; `%` matches any one letter; a `*` as the
-// last character lets the match run on to the end of the word; a `*` as the first character lets
-// the match begin at any letter of the word; every other character is ignored (uppercase letters,
-// digits, an inner `*`). Only the letters a to z of a word take part: `ca-t` matches `cat`, and a
-// word whose first byte is not a letter (`Cats`, `3d`) is found only through a pattern with a
-// leading `*`.
+// made by scripts/sync-docs from include/lexfind_api.h: edit there
+// Patterns. A pattern is bytes, and each byte means:
 //
-//   `cat`, `c%t`   words whose letters are exactly that
-//   `ca*`          words that begin with `ca`
-//   `*ing`         words that end with `ing`
-//   `*an*`         words that contain `an` (once per place it begins, repeats next to each other
-//                  dropped)
-//   `*`            every word whose first byte is a letter
+//   `a` to `z`             that letter
+//   `%`                    any one letter
+//   `*` as the last byte   the match may run on to the end of the word
+//   `*` as the first byte  the match may begin at any letter of the word
+//   any other byte         ignored: uppercase letters, digits, an inner `*`, a NUL byte inside a
+//                          pattern given with its length
+//
+// Only the letters a to z of a word take part, on the word's side as on the pattern's: the word
+// `ca-t` is found by `cat` (and `ca-t` finds `cat`), and a word whose first byte is not a letter
+// (`Cats`, `3d`) is found only through a pattern with a leading `*`. For example:
+//
+//   `cat`, `c%t`  the words whose letters are exactly that (c, any one letter, t)
+//   `ca*`         the words that begin with ca
+//   `*ing`        the words that end with ing
+//   `*an*`        the words that contain an (once per place it begins, repeats next to each other
+//                 dropped)
+//   `*`, `**`     every word whose first byte is a letter
 //
 // Order of results: by the number of letters of the part of the word that matched (for `ca*` the
 // whole word; for `*an*` the part from the match to the end), then alphabetically by that part,
 // then by position in the word list.
+// end of what scripts/sync-docs makes
 
 /** Bytes as `fetch`, `fs.readFile` and `TextEncoder` give them. */
 export type Bytes = Uint8Array | ArrayBuffer | ArrayBufferView;

@@ -22,17 +22,39 @@ namespace Lexfind {
   /// <para>Word lists. Every LF-ended line is a word, empty lines included; CR bytes are dropped
   /// wherever they stand; the bytes after the last LF are not a word. Other bytes stay in the
   /// word as they are, but only the letters a to z are indexed.</para>
-  /// <para>Patterns. The bytes a to z match themselves; <c>%</c> matches any one letter; a
-  /// <c>*</c> as the last byte lets the match run on to the end of the word; a <c>*</c> as the
-  /// first byte lets the match begin at any letter of the word; every other byte is ignored.
-  /// <c>c%t</c> lists the words whose letters are exactly c, any letter, t; <c>ca*</c> the words
-  /// that begin with ca; <c>*ing</c> those that end with ing; <c>*an*</c> those that contain an
-  /// (once per place it begins, repeats next to each other dropped). A word whose first byte is
-  /// not a letter is found only through a pattern with a leading <c>*</c>. A pattern given as a
-  /// string is searched as its UTF-8 bytes.</para>
+  /// <!-- made by scripts/sync-docs from include/lexfind_api.h: edit there -->
+  /// <para>Patterns. A pattern is bytes, and each byte means:</para>
+  /// <list type="table">
+  /// <listheader><term>Byte</term><description>Meaning</description></listheader>
+  /// <item><term><c>a</c> to <c>z</c></term><description>that letter</description></item>
+  /// <item><term><c>%</c></term><description>any one letter</description></item>
+  /// <item><term><c>*</c> as the last byte</term><description>the match may run on to the end of
+  /// the word</description></item>
+  /// <item><term><c>*</c> as the first byte</term><description>the match may begin at any letter of
+  /// the word</description></item>
+  /// <item><term>any other byte</term><description>ignored: uppercase letters, digits, an inner
+  /// <c>*</c>, a NUL byte inside a pattern given with its length</description></item>
+  /// </list>
+  /// <para>Only the letters a to z of a word take part, on the word's side as on the pattern's: the
+  /// word <c>ca-t</c> is found by <c>cat</c> (and <c>ca-t</c> finds <c>cat</c>), and a word whose
+  /// first byte is not a letter (<c>Cats</c>, <c>3d</c>) is found only through a pattern with a
+  /// leading <c>*</c>. For example:</para>
+  /// <list type="table">
+  /// <listheader><term>Pattern</term><description>Lists</description></listheader>
+  /// <item><term><c>cat</c>, <c>c%t</c></term><description>the words whose letters are exactly that
+  /// (c, any one letter, t)</description></item>
+  /// <item><term><c>ca*</c></term><description>the words that begin with ca</description></item>
+  /// <item><term><c>*ing</c></term><description>the words that end with ing</description></item>
+  /// <item><term><c>*an*</c></term><description>the words that contain an (once per place it
+  /// begins, repeats next to each other dropped)</description></item>
+  /// <item><term><c>*</c>, <c>**</c></term><description>every word whose first byte is a
+  /// letter</description></item>
+  /// </list>
   /// <para>Order of results: by the number of letters of the part of the word that matched (for
   /// <c>ca*</c> the whole word; for <c>*an*</c> the part from the match to the end), then
   /// alphabetically by that part, then by position in the word list.</para>
+  /// <!-- end -->
+  /// <para>A pattern given as a string is searched as its UTF-8 bytes.</para>
   /// <para>Threads. A list never changes once loaded: any number of threads may search it at the
   /// same time. <see cref="Dispose"/> may be called while another thread searches: that search
   /// finishes, and the list is freed when it has; calls that begin later throw
@@ -141,11 +163,10 @@ namespace Lexfind {
     /// UTF-8: bytes that are not UTF-8 become U+FFFD, a NUL byte in a word becomes a
     /// <c>'\0'</c> character (<see cref="FindBytes(string)"/> gives the bytes as they are).
     /// </summary>
-    /// <param name="pattern">a to z a letter, <c>%</c> any one letter, <c>*</c> first or last:
-    /// the match may begin at any letter, or run on to the end of the word; every other character
-    /// is ignored (see <see cref="WordList"/>).</param>
-    /// <returns>The words, ordered by the number of letters of the part that matched, then
-    /// alphabetically by that part, then by position in the list; empty when none match.</returns>
+    /// <param name="pattern">The pattern, searched as its UTF-8 bytes; its syntax: see
+    /// <see cref="WordList"/>.</param>
+    /// <returns>The words, in the order of results (see <see cref="WordList"/>); empty when none
+    /// match.</returns>
     /// <exception cref="ArgumentNullException"><paramref name="pattern"/> is null.</exception>
     /// <exception cref="ObjectDisposedException">The list was disposed.</exception>
     /// <exception cref="InsufficientMemoryException">Memory ran out.</exception>
@@ -166,9 +187,8 @@ namespace Lexfind {
 
     /// <summary>The words <paramref name="pattern"/> lists, in order, as their bytes in the list
     /// (CR bytes dropped).</summary>
-    /// <param name="pattern">a to z a letter, <c>%</c> any one letter, <c>*</c> first or last:
-    /// the match may begin at any letter, or run on to the end of the word; every other character
-    /// is ignored (see <see cref="WordList"/>).</param>
+    /// <param name="pattern">The pattern, searched as its UTF-8 bytes; its syntax: see
+    /// <see cref="WordList"/>.</param>
     /// <returns>The words, ordered as <see cref="Find"/> orders them; empty when none match.
     /// </returns>
     /// <exception cref="ArgumentNullException"><paramref name="pattern"/> is null.</exception>
@@ -181,9 +201,7 @@ namespace Lexfind {
 
     /// <summary>The words the pattern <paramref name="pattern"/> lists, in order, as their bytes
     /// in the list (CR bytes dropped).</summary>
-    /// <param name="pattern">The pattern's bytes: a to z a letter, <c>%</c> any one letter,
-    /// <c>*</c> first or last: the match may begin at any letter, or run on to the end of the
-    /// word; every other byte is ignored (see <see cref="WordList"/>).</param>
+    /// <param name="pattern">The pattern\'s bytes; its syntax: see <see cref="WordList"/>.</param>
     /// <returns>The words, ordered as <see cref="Find"/> orders them; empty when none match.
     /// </returns>
     /// <exception cref="ArgumentNullException"><paramref name="pattern"/> is null.</exception>
@@ -197,9 +215,7 @@ namespace Lexfind {
 #if NETSTANDARD2_1_OR_GREATER
     /// <summary>The words the pattern <paramref name="pattern"/> lists, in order, as their bytes
     /// in the list (CR bytes dropped).</summary>
-    /// <param name="pattern">The pattern's bytes: a to z a letter, <c>%</c> any one letter,
-    /// <c>*</c> first or last: the match may begin at any letter, or run on to the end of the
-    /// word; every other byte is ignored (see <see cref="WordList"/>).</param>
+    /// <param name="pattern">The pattern\'s bytes; its syntax: see <see cref="WordList"/>.</param>
     /// <returns>The words, ordered as <see cref="Find"/> orders them; empty when none match.
     /// </returns>
     /// <exception cref="ObjectDisposedException">The list was disposed.</exception>
@@ -223,9 +239,8 @@ namespace Lexfind {
 
     /// <summary>How many words <paramref name="pattern"/> lists: the length of what
     /// <see cref="Find"/> gives, counted without making the list.</summary>
-    /// <param name="pattern">a to z a letter, <c>%</c> any one letter, <c>*</c> first or last:
-    /// the match may begin at any letter, or run on to the end of the word; every other character
-    /// is ignored (see <see cref="WordList"/>).</param>
+    /// <param name="pattern">The pattern, searched as its UTF-8 bytes; its syntax: see
+    /// <see cref="WordList"/>.</param>
     /// <returns>The number of words, 0 when none match.</returns>
     /// <exception cref="OverflowException">More than <see cref="int.MaxValue"/> words match.
     /// </exception>
@@ -240,9 +255,7 @@ namespace Lexfind {
 
     /// <summary>How many words the pattern <paramref name="pattern"/> lists: the length of what
     /// <see cref="FindBytes(byte[])"/> gives, counted without making the list.</summary>
-    /// <param name="pattern">The pattern's bytes: a to z a letter, <c>%</c> any one letter,
-    /// <c>*</c> first or last: the match may begin at any letter, or run on to the end of the
-    /// word; every other byte is ignored (see <see cref="WordList"/>).</param>
+    /// <param name="pattern">The pattern\'s bytes; its syntax: see <see cref="WordList"/>.</param>
     /// <returns>The number of words, 0 when none match.</returns>
     /// <exception cref="OverflowException">More than <see cref="int.MaxValue"/> words match.
     /// </exception>
@@ -258,9 +271,7 @@ namespace Lexfind {
     /// <summary>How many words the pattern <paramref name="pattern"/> lists: the length of what
     /// <see cref="FindBytes(ReadOnlySpan{byte})"/> gives, counted without making the list.
     /// </summary>
-    /// <param name="pattern">The pattern's bytes: a to z a letter, <c>%</c> any one letter,
-    /// <c>*</c> first or last: the match may begin at any letter, or run on to the end of the
-    /// word; every other byte is ignored (see <see cref="WordList"/>).</param>
+    /// <param name="pattern">The pattern\'s bytes; its syntax: see <see cref="WordList"/>.</param>
     /// <returns>The number of words, 0 when none match.</returns>
     /// <exception cref="OverflowException">More than <see cref="int.MaxValue"/> words match.
     /// </exception>

@@ -6,7 +6,7 @@
 import { execFileSync } from "node:child_process";
 
 export const PATTERNS = [
-  // the README's examples
+  // the examples of the pattern syntax (include/lexfind_api.h) and more
   "cat", "c%t", "ca*", "*at", "*%t", "*s", "*at*", "*", "**", "%", "a%", "*a*", "12", "CAT", "",
   "qu*", "*ing", "*an*", "%%%%%", "caf%", "house", "inter*", "ab%%*", "*ness", "*tion*",
   // crossword patterns: the position index's engine

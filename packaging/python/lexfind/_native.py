@@ -219,6 +219,19 @@ def _error(status_text, status, filename=None):
     return OSError(number, text, filename)
 
 
+def _pooled_results(library):
+    """A result object of `library`'s pool, or a new one: creating one is a call of its own."""
+    try:
+        return library.pool.pop()
+    except IndexError:
+        return Results(library)
+
+
+def _pattern_length(pattern):
+    """The length argument for `pattern`'s bytes: up to the NUL, unless the pattern holds one."""
+    return NUL_TERMINATED if b"\0" not in pattern else c_size_t(len(pattern))
+
+
 class _ListHandle:
     """A list's C handle (`pointer`, a c_void_p), closed when the last reference to this object
     goes: the ctypes backend's handle, with find, count and size."""
@@ -238,16 +251,10 @@ class _ListHandle:
         if as_text:
             pattern = pattern.encode(ENCODING, ERRORS)
         library = self.library
-        pool = library.pool
-        try:
-            results = pool.pop()
-        except IndexError:
-            results = Results(library)
+        results = _pooled_results(library)
         count = 0
         try:
-            status = library.find_call(self.pointer, pattern,
-                                       NUL_TERMINATED if b"\0" not in pattern
-                                       else c_size_t(len(pattern)),
+            status = library.find_call(self.pointer, pattern, _pattern_length(pattern),
                                        results.pointer)
             if status:
                 raise library.error(status)
@@ -269,28 +276,22 @@ class _ListHandle:
             return words
         finally:
             if count <= POOL_MAX_WORDS:
-                pool.append(results)
+                library.pool.append(results)
 
     def count(self, pattern):
         """How many words find(pattern) would list."""
         if type(pattern) is str:
             pattern = pattern.encode(ENCODING, ERRORS)
         library = self.library
-        pool = library.pool
+        results = _pooled_results(library)
         try:
-            results = pool.pop()
-        except IndexError:
-            results = Results(library)
-        try:
-            status = library.count_call(self.pointer, pattern,
-                                        NUL_TERMINATED if b"\0" not in pattern
-                                        else c_size_t(len(pattern)),
+            status = library.count_call(self.pointer, pattern, _pattern_length(pattern),
                                         results.count_out)
             if status:
                 raise library.error(status)
             return results.count.value
         finally:
-            pool.append(results)
+            library.pool.append(results)
 
     def __reduce_ex__(self, protocol):
         raise TypeError("cannot pickle a lexfind word list")
