@@ -12,8 +12,8 @@
 #include <new>
 #include <string>
 
+#include "api/handle_results.h"
 #include "api/host_fp_state.h"
-#include "api/result_list.h"
 #include "index/word_index.h"
 #include "lexfind.h"  // the version
 #include "search/pattern_search.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "api/handle_results.h"
 #include "api/result_list.h"
 #include "search/pattern_search.h"
 #include "tests/word_positions.h"

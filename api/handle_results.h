@@ -1,0 +1,70 @@
+// api/handle_results.h: HandleResults, the words that one search listed, as the handle-based
+// interface hands them out: every word with its length and line, one at a time, as arrays, or in
+// one piece. See api/result_list.h for what the result lists of both faces share.
+//
+// Tested by tests/result_list_test.cpp, and through the library by tests/api_library_test.cpp.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "index/unfilled_allocator.h"
+#include "index/word_index.h"
+#include "index/word_text.h"
+#include "search/pattern_search.h"
+
+namespace lexfind {
+
+// The handle-based interface's list: every word with its length and line, and the arrays a
+// binding takes in one call. Each array is made by the first call that asks for it after a
+// search, so a host pays for the one it reads: four bytes a result for the listing, eight more
+// for the pointers and four for the lines once asked for.
+class HandleResults {
+ public:
+  HandleResults() = default;  // empty, and nothing allocated
+
+  // Makes this the list of the words `pattern` lists from `index`, in that order.
+  void refill(const WordIndex& index, const std::string& pattern);
+
+  std::size_t size() const { return listed_.size(); }
+  const char* c_str(std::size_t position) const;
+  std::size_t length(std::size_t position) const;
+  // The word's position in the list (its line in the file, counted from 0).
+  WordId word_id(std::size_t position) const;
+  // Every word, in order: size() pointers, made on the first call. May raise std::bad_alloc.
+  const char* const* words() const;
+  // Each word's position in the list it was found in (its line, from 0), in order: size() of
+  // them, made on the first call. May raise std::bad_alloc.
+  const WordId* lines() const;
+
+  // Every word in order, each followed by a NUL, in `text`; word i starts at offsets[i], and
+  // offsets[size()] is the size of `text`. Made on the first call, kept until the list is
+  // refilled. May raise std::bad_alloc, leaving the list as it was.
+  struct Packed {
+    const char* text;
+    const std::size_t* offsets;
+  };
+  Packed pack();
+
+  using Pointers = std::vector<const char*, UnfilledAllocator<const char*>>;
+
+ private:
+  Listing listed_;  // what the search listed
+  std::shared_ptr<const WordText> words_;
+  ListedItems spare_;  // what the list before listed, emptied, for the next search to fill
+  // The arrays made on the first call that asks for each, and kept, emptied, from one search to
+  // the next.
+  mutable Pointers at_;  // by words(); until then a word is found from what was listed
+  struct Copies {
+    std::vector<WordId, UnfilledAllocator<WordId>> lines;  // by lines()
+    bool packed = false;                                   // by pack()
+    std::vector<char> text;
+    std::vector<std::size_t> offsets;
+  };
+  mutable std::unique_ptr<Copies> copies_;
+  Copies& copies() const;
+};
+
+}  // namespace lexfind
