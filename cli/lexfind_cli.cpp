@@ -96,8 +96,8 @@ bool open_library(Library& lib) {
 int usage() {
   std::cerr << "usage: lexfind [--words FILE] [--count] [PATTERN...]\n"
                "       lexfind --version\n"
-               "  Patterns: a-z match themselves, % any one letter, a leading * lets the match\n"
-               "  start anywhere, a trailing * lets it run on to the end of the word.\n"
+               "  Patterns such as c%t, ca*, *ing, *an*; their syntax and the order of results\n"
+               "  are told in include/lexfind_api.h.\n"
                "  With no pattern, reads patterns from standard input, one per line.\n";
   return 2;
 }

@@ -36,11 +36,8 @@ namespace Lexfind {
 
     /// <summary>The words <paramref name="pattern"/> lists in the list loaded last, in order
     /// (see <see cref="WordList.Find"/>); empty before any list is loaded.</summary>
-    /// <param name="pattern">a to z a letter, <c>%</c> any one letter, <c>*</c> first or last:
-    /// the match may begin at any letter, or run on to the end of the word; every other character
-    /// is ignored.</param>
-    /// <returns>The words, ordered by the number of letters of the part that matched, then
-    /// alphabetically by that part, then by position in the list.</returns>
+    /// <param name="pattern">The pattern; its syntax: see <see cref="WordList"/>.</param>
+    /// <returns>The words, in the order of results (see <see cref="WordList"/>).</returns>
     /// <exception cref="ArgumentNullException"><paramref name="pattern"/> is null.</exception>
     /// <exception cref="InsufficientMemoryException">Memory ran out. It is an
     /// <see cref="OutOfMemoryException"/>, so a handler of that takes it too.</exception>
