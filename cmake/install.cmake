@@ -1,5 +1,6 @@
 # cmake/install.cmake: what `cmake --install` puts under the prefix (included by CMakeLists.txt):
-#   include/lexfind.h, include/lexfind_api.h, include/lexfind_export.h
+#   include/lexfind.h, include/lexfind_api.h, include/lexfind_export.h, include/lexfind.hpp (the
+#     header-only C++ layer over lexfind_api.h)
 #   lib/liblexfind.so.<version>, liblexfind.so.<major>, liblexfind.so (Windows: bin/lexfind.dll and
 #     lib/liblexfind.dll.a), and the same of lexfind_api
 #   lib/liblexfind.a and liblexfind_api.a, the static libraries (the core inside each)
@@ -16,7 +17,7 @@ install(TARGETS lexfind lexfind_api lexfind_static lexfind_api_static EXPORT lex
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/include/lexfind.h ${PROJECT_SOURCE_DIR}/include/lexfind_api.h
-  ${PROJECT_SOURCE_DIR}/include/lexfind_export.h
+  ${PROJECT_SOURCE_DIR}/include/lexfind_export.h ${PROJECT_SOURCE_DIR}/include/lexfind.hpp
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 set_target_properties(lexfind_api PROPERTIES EXPORT_NAME api)
 set_target_properties(lexfind_static PROPERTIES EXPORT_NAME static)

@@ -12,7 +12,8 @@ set(stage ${stage_root}/${name})
 string(REGEX MATCH "^[0-9]+" major ${VERSION})
 
 # folder in the archive | file [| strip: a program or library, shipped without its symbol table
-# and debug sections]. A file that is a symbolic link goes in as the file it names.
+# and debug sections | debug: a static library, shipped without its debug sections, its symbols
+# kept for the link]. A file that is a symbolic link goes in as the file it names.
 set(contents
   "windows-x86|build/win-x86/lexfind.dll|strip"
   "windows-x86|build/win-x86/lexfind.lib"
@@ -20,30 +21,41 @@ set(contents
   "windows-x86|build/win-x86/lexfind_api.dll|strip"
   "windows-x86|build/win-x86/lexfind_api.lib"
   "windows-x86|cmake/lexfind_api.def"
+  "windows-x86|build/win-x86/liblexfind.a|debug"
+  "windows-x86|build/win-x86/liblexfind_api.a|debug"
   "windows-x64|build/win-x64/lexfind.dll|strip"
   "windows-x64|build/win-x64/lexfind.lib"
   "windows-x64|cmake/lexfind.def"
   "windows-x64|build/win-x64/lexfind_api.dll|strip"
   "windows-x64|build/win-x64/lexfind_api.lib"
   "windows-x64|cmake/lexfind_api.def"
+  "windows-x64|build/win-x64/liblexfind.a|debug"
+  "windows-x64|build/win-x64/liblexfind_api.a|debug"
   "linux-x64|build/linux-x64/liblexfind.so|strip"
   "linux-x64|build/linux-x64/liblexfind_api.so|strip"
+  "linux-x64|build/linux-x64/liblexfind.a|debug"
+  "linux-x64|build/linux-x64/liblexfind_api.a|debug"
   "linux-x64|build/linux-x64/lexfind|strip"
   "linux-x64|data/words-sample.txt"
   "linux-x64|data/words-sample.COPYRIGHT"
   "linux-x86|build/linux-x86/liblexfind.so|strip"
   "linux-x86|build/linux-x86/liblexfind_api.so|strip"
+  "linux-x86|build/linux-x86/liblexfind.a|debug"
+  "linux-x86|build/linux-x86/liblexfind_api.a|debug"
   "linux-x86|build/linux-x86/lexfind|strip"
   "linux-x86|data/words-sample.txt"
   "linux-x86|data/words-sample.COPYRIGHT"
   "linux-arm64|build/linux-arm64/liblexfind.so|strip"
   "linux-arm64|build/linux-arm64/liblexfind_api.so|strip"
+  "linux-arm64|build/linux-arm64/liblexfind.a|debug"
+  "linux-arm64|build/linux-arm64/liblexfind_api.a|debug"
   "linux-arm64|build/linux-arm64/lexfind|strip"
   "linux-arm64|data/words-sample.txt"
   "linux-arm64|data/words-sample.COPYRIGHT"
   "include|include/lexfind.h"
   "include|include/lexfind_api.h"
   "include|include/lexfind_export.h"
+  "include|include/lexfind.hpp"
   "docs|docs/host-integration.md"
   "examples/c|examples/c/lexfind_host.c"
   "examples/csharp|examples/csharp/LexfindHost.cs"
@@ -83,13 +95,18 @@ foreach(entry IN LISTS contents)
   get_filename_component(file_name ${source} NAME)
   set(staged ${stage}/${folder}/${file_name})
   configure_file(${ROOT}/${source} ${staged} COPYONLY)
-  if(entry MATCHES ";strip$")
+  if(entry MATCHES ";(strip|debug)$")
     if(folder STREQUAL "linux-arm64")
       set(strip_tool ${strip_arm64})
     else()
       set(strip_tool ${strip})
     endif()
-    execute_process(COMMAND ${strip_tool} --strip-all ${staged} RESULT_VARIABLE failed)
+    if(entry MATCHES ";strip$")
+      set(strip_what --strip-all)
+    else()
+      set(strip_what --strip-debug)
+    endif()
+    execute_process(COMMAND ${strip_tool} ${strip_what} ${staged} RESULT_VARIABLE failed)
     if(failed)
       message(FATAL_ERROR "cannot strip ${source}")
     endif()

@@ -88,8 +88,14 @@ typedef struct lexfind_results lexfind_results;
 /* memory ran out, or the list's index would take more than half the memory the process can have */
 #define LEXFIND_ERROR_MEMORY 7
 
-/* Pattern lengths: the pattern ends at its first NUL byte. */
+/* Pattern lengths: the pattern ends at its first NUL byte. The largest size_t, spelt without a
+ * C-style cast in C++ (which -Wold-style-cast refuses in a program's own build) and without
+ * SIZE_MAX (which the C library's stdint.h of older systems hides from C++). */
+#ifdef __cplusplus
+#define LEXFIND_NUL_TERMINATED (static_cast<size_t>(-1))
+#else
 #define LEXFIND_NUL_TERMINATED ((size_t)-1)
+#endif
 
 /* The library's version, "major.minor.patch". A static string. */
 LEXFIND_EXPORT const char* LEXFIND_CALL lexfind_version(void);
