@@ -74,6 +74,12 @@ PACKAGING_PACKAGES="python3 python3-dev gcc python3-setuptools python3-wheel pyt
 WASM_PACKAGES="cmake make emscripten nodejs"
 WASM_TEST_PACKAGES="$WASM_PACKAGES chromium wamerican"
 
+# The Lua module and its rock (scripts/test-lua): each Lua's interpreter and headers, LuaJIT's,
+# luarocks (which brings zip for a binary rock), the build, and wamerican (with wamerican-huge for
+# a list too large for a small address space).
+LUA_PACKAGES="$BUILD_PACKAGES gcc lua5.1 lua5.2 lua5.3 lua5.4 luajit liblua5.1-0-dev liblua5.2-dev
+  liblua5.3-dev liblua5.4-dev libluajit-5.1-dev luarocks wamerican wamerican-huge"
+
 # npm comes with some builds of the nodejs package and in Debian's own package npm.
 need_npm() {
   command -v npm >/dev/null 2>&1 || need_packages npm
