@@ -137,6 +137,15 @@ LEXFIND_EXPORT std::size_t LEXFIND_CALL lexfind_list_size(const lexfind_list* li
   return is_list(list) && list->index.words ? list->index.words->size() : 0;
 }
 
+LEXFIND_EXPORT const char* LEXFIND_CALL lexfind_list_word(const lexfind_list* list,
+                                                          std::size_t line, std::size_t* length) {
+  const bool inside = lexfind_list_size(list) > line;
+  const WordText* const words = inside ? list->index.words.get() : nullptr;
+  const WordId word = static_cast<WordId>(line);  // a line below the size fits in 32 bits
+  if (length != nullptr) *length = inside ? words->length(word) : 0;
+  return inside ? words->c_str(word) : nullptr;
+}
+
 LEXFIND_EXPORT void LEXFIND_CALL lexfind_list_close(lexfind_list* list) {
   if (!is_list(list)) return;
   list->tag = 0;

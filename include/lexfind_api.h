@@ -118,6 +118,14 @@ LEXFIND_EXPORT int LEXFIND_CALL lexfind_list_from_bytes(const void* bytes, size_
 /* The number of words (lines) in the list; 0 for NULL. */
 LEXFIND_EXPORT size_t LEXFIND_CALL lexfind_list_size(const lexfind_list* list);
 
+/* The word on line `line` of the list (0 first, as lexfind_results_lines counts lines), every line
+ * a word, in file order: NUL-terminated, and its length in bytes in *length when `length` is not
+ * NULL (a word may hold a NUL byte of its own: the length counts it). NULL, and length 0, past the
+ * end or for NULL. The string belongs to the list and stays valid, and unchanged, until the list
+ * is closed. */
+LEXFIND_EXPORT const char* LEXFIND_CALL lexfind_list_word(const lexfind_list* list, size_t line,
+                                                          size_t* length);
+
 /* Frees the list. Result objects filled from it stay readable. NULL: nothing happens. */
 LEXFIND_EXPORT void LEXFIND_CALL lexfind_list_close(lexfind_list* list);
 

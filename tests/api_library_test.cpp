@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -154,6 +155,48 @@ TEST_F(ApiLibraryTest, BytesAndFileGiveTheSameList) {
   std::size_t length = 0;
   ASSERT_NE(api.results_word(results, 1, &length), nullptr);
   EXPECT_EQ(length, 4u);
+}
+
+TEST_F(ApiLibraryTest, EveryLineReadByItsNumber) {
+  // Lines no pattern lists (empty, no letter, a first byte that is no letter) are lines all the
+  // same; a NUL byte stays inside its word, and its length says so.
+  const std::vector<std::string> lines = {"cat", std::string("ca\0t", 4), "", "123", "Cats", "cat"};
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  TempFile file(bytes + "tail");
+  lexfind_list* from_file = nullptr;
+  ASSERT_EQ(api.list_open(file.path().c_str(), &from_file), LEXFIND_OK);
+  lists.push_back(from_file);
+  const lexfind_list* const from_bytes = open_bytes(bytes);
+  for (const lexfind_list* list : {static_cast<const lexfind_list*>(from_file), from_bytes}) {
+    ASSERT_EQ(api.list_size(list), lines.size());
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+      std::size_t length = 99;
+      const char* word = api.list_word(list, line, &length);
+      ASSERT_NE(word, nullptr) << line;
+      EXPECT_EQ(std::string(word, length), lines[line]) << line;
+      EXPECT_EQ(word[length], '\0') << line;
+      EXPECT_EQ(api.list_word(list, line, nullptr), word) << line;
+    }
+    // The lines a search lists are the lines of the same words.
+    ASSERT_EQ(api.find(list, "cat", 3, results), LEXFIND_OK);
+    const std::uint32_t* found = nullptr;
+    std::size_t count = 0;
+    ASSERT_EQ(api.results_lines(results, &found, &count), LEXFIND_OK);
+    for (std::size_t k = 0; k < count; ++k) {
+      EXPECT_STREQ(api.list_word(list, found[k], nullptr), api.results_word(results, k, nullptr));
+    }
+  }
+  // Past the end, NULL, or a handle of the other kind: NULL and length 0.
+  const lexfind_list* list = lists.back();
+  const lexfind_list* not_a_list = reinterpret_cast<const lexfind_list*>(results);
+  for (const auto& c : {std::make_pair(list, lines.size()), std::make_pair(list, SIZE_MAX),
+                        std::make_pair(static_cast<const lexfind_list*>(nullptr), std::size_t{0}),
+                        std::make_pair(not_a_list, std::size_t{0})}) {
+    std::size_t length = 99;
+    EXPECT_EQ(api.list_word(c.first, c.second, &length), nullptr) << c.second;
+    EXPECT_EQ(length, 0u) << c.second;
+  }
 }
 
 TEST_F(ApiLibraryTest, EmptyListsAndPatterns) {

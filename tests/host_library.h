@@ -106,6 +106,7 @@ struct ApiLibrary : SharedLibrary {
   decltype(&::lexfind_list_open) list_open = nullptr;
   decltype(&::lexfind_list_from_bytes) list_from_bytes = nullptr;
   decltype(&::lexfind_list_size) list_size = nullptr;
+  decltype(&::lexfind_list_word) list_word = nullptr;
   decltype(&::lexfind_list_close) list_close = nullptr;
   decltype(&::lexfind_results_create) results_create = nullptr;
   decltype(&::lexfind_results_free) results_free = nullptr;
@@ -121,7 +122,8 @@ struct ApiLibrary : SharedLibrary {
   bool open(const std::string& path) {
     return load(path) && bind(version, "lexfind_version") && bind(status_text, "lexfind_status_text") &&
            bind(list_open, "lexfind_list_open") && bind(list_from_bytes, "lexfind_list_from_bytes") &&
-           bind(list_size, "lexfind_list_size") && bind(list_close, "lexfind_list_close") &&
+           bind(list_size, "lexfind_list_size") && bind(list_word, "lexfind_list_word") &&
+           bind(list_close, "lexfind_list_close") &&
            bind(results_create, "lexfind_results_create") && bind(results_free, "lexfind_results_free") &&
            bind(find, "lexfind_find") && bind(count, "lexfind_count") &&
            bind(results_count, "lexfind_results_count") && bind(results_word, "lexfind_results_word") &&

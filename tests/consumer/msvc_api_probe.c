@@ -16,7 +16,8 @@ int probe(void) {
            lexfind_results_words(results, &words, 0) == LEXFIND_OK &&
            lexfind_results_lines(results, &lines, 0) == LEXFIND_OK &&
            lexfind_results_word(results, 0, 0) != 0 && lexfind_results_count(results) == count &&
-           lexfind_list_size(list) > 0 && *lexfind_version() != '\0' &&
+           lexfind_list_size(list) > 0 && lexfind_list_word(list, 0, 0) != 0 &&
+           *lexfind_version() != '\0' &&
            lexfind_list_from_bytes("a\n", 2, &list) == LEXFIND_OK && *lexfind_status_text(0) != '\0';
   lexfind_results_free(results);
   lexfind_list_close(list);

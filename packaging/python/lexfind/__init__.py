@@ -6,6 +6,8 @@
         words.find("c%t")        # ['cat', 'cot', 'cut']: str in, str out
         words.find(b"c%t")       # [b'cat', b'cot', b'cut']: bytes in, bytes out
         words.count("*ing")      # how many find would list, without listing them
+        "cat" in words           # whether a line is "cat", byte for byte
+        list(words)              # every line, in file order
 
     banned = lexfind.WordList.from_bytes(b"cot\\ncut\\n")   # a list from bytes in memory
 
@@ -39,8 +41,9 @@ find(pattern) a list, on a list of its own.
 
 prints each pattern's results, one per line, as the command-line host does.
 """
-import os
-import sys
+import itertools as _itertools
+import os as _os
+import sys as _sys
 
 from . import _native
 
@@ -67,11 +70,11 @@ def _exact_pattern(pattern):
 
 def _path_bytes(path):
     """The path as the bytes to open, and as it goes into an OSError's filename."""
-    name = os.fspath(path)  # TypeError for what is no path
+    name = _os.fspath(path)  # TypeError for what is no path
     if not isinstance(name, (str, bytes)):
         raise TypeError("a word list's path is str, bytes or os.PathLike, not "
                         + type(path).__name__)
-    raw = os.fsencode(name)
+    raw = _os.fsencode(name)
     if b"\0" in raw:
         raise ValueError("embedded null byte in the path")
     return raw, name
@@ -147,6 +150,36 @@ class WordList:
         if handle is None:
             raise ValueError("the word list is closed")
         return handle.size
+
+    def __iter__(self):
+        """The words of the list, line by line in file order (every line a word, empty ones and
+        those no pattern lists included), as str decoded as find decodes them."""
+        handle = self._handle
+        if handle is None:
+            raise ValueError("the word list is closed")
+        return map(handle.line, range(handle.size), _itertools.repeat(True))
+
+    def __contains__(self, word):
+        """Whether a line of the list is `word` (str, or bytes-like), byte for byte. Answered from
+        the index: the words whose letters are the word's, then compared whole; only a word
+        without a letter a to z is looked for line by line."""
+        handle = self._handle
+        if handle is None:
+            raise ValueError("the word list is closed")
+        if isinstance(word, str):
+            data = word.encode(_native.ENCODING, _native.ERRORS)
+        else:
+            try:
+                data = _exact_pattern(word)
+            except TypeError:
+                raise TypeError("a word of a lexfind list is str or bytes, not "
+                                + type(word).__name__) from None
+        letters = bytes(byte for byte in data if 97 <= byte <= 122)  # a to z
+        if not letters:
+            return any(handle.line(line, False) == data for line in range(handle.size))
+        # A word whose first byte is a letter has its letters as its whole-word key; any other
+        # has them as the key of its first letter, which only a leading "*" reaches.
+        return data in handle.find(letters if 97 <= data[0] <= 122 else b"*" + letters)
 
     def close(self):
         """Frees the list; a search running in another thread finishes first. Closing a closed
@@ -226,26 +259,26 @@ def main(argv=None):
     the command-line host prints them (--count: the pattern, a tab and how many); with no pattern,
     the patterns are read from standard input, one per line. The exit status is 1 when the list
     cannot be read."""
-    argv = sys.argv if argv is None else argv
+    argv = _sys.argv if argv is None else argv
     arguments = list(argv[1:])
     count_only = bool(arguments) and arguments[0] == "--count"
     if count_only:
         del arguments[0]
     if not arguments:
-        print("usage: python3 -m lexfind [--count] WORDS [PATTERN...]", file=sys.stderr)
+        print("usage: python3 -m lexfind [--count] WORDS [PATTERN...]", file=_sys.stderr)
         return 2
     try:
         words = WordList(arguments[0])
     except (OSError, MemoryError) as error:
-        print("lexfind: cannot read the word list %s: %s" % (arguments[0], error), file=sys.stderr)
+        print("lexfind: cannot read the word list %s: %s" % (arguments[0], error), file=_sys.stderr)
         return 1
     # Bytes in and out: os.fsencode gives back the bytes of the command line, and the words are
     # written as they stand in the list, whatever the locale.
     if len(arguments) > 1:
-        patterns = [os.fsencode(pattern) for pattern in arguments[1:]]
+        patterns = [_os.fsencode(pattern) for pattern in arguments[1:]]
     else:
-        patterns = (line.rstrip(b"\n") for line in sys.stdin.buffer)
-    out = sys.stdout.buffer
+        patterns = (line.rstrip(b"\n") for line in _sys.stdin.buffer)
+    out = _sys.stdout.buffer
     with words:
         for pattern in patterns:
             if count_only:

@@ -3,13 +3,16 @@
 # type-checks a user's file with them (mypy --strict).
 import os
 from types import TracebackType
-from typing import List, Optional, Sequence, Type, TypeVar, Union, overload
+from typing import Iterator, List, Optional, Sequence, Type, TypeVar, Union, overload
+
+from _typeshed import ReadableBuffer
 
 __all__ = ["WordList", "Lexfind", "main", "__version__"]
 
 __version__: str
 
-_BytesLike = Union[bytes, bytearray, memoryview]
+# Any object with the buffer protocol, as the docs say: bytes, bytearray, memoryview, array, mmap...
+_BytesLike = ReadableBuffer
 _Path = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
 _Self = TypeVar("_Self", bound="WordList")
 
@@ -23,6 +26,8 @@ class WordList:
     def find(self, pattern: _BytesLike) -> List[bytes]: ...
     def count(self, pattern: Union[str, _BytesLike]) -> int: ...
     def __len__(self) -> int: ...
+    def __iter__(self) -> Iterator[str]: ...
+    def __contains__(self, word: object) -> bool: ...
     def close(self) -> None: ...
     @property
     def closed(self) -> bool: ...

@@ -74,6 +74,7 @@ SIGNATURES = (
     ("lexfind_list_open", c_int, (c_char_p, POINTER(c_void_p))),
     ("lexfind_list_from_bytes", c_int, (c_void_p, c_size_t, POINTER(c_void_p))),
     ("lexfind_list_size", c_size_t, (c_void_p,)),
+    ("lexfind_list_word", c_void_p, (c_void_p, c_size_t, POINTER(c_size_t))),
     ("lexfind_list_close", None, (c_void_p,)),
     ("lexfind_results_create", c_int, (POINTER(c_void_p),)),
     ("lexfind_results_free", None, (c_void_p,)),
@@ -243,6 +244,16 @@ class _ListHandle:
         self.library = library
         self._close = library.list_close
         self.size = library.list_size(pointer)
+
+    def line(self, index, as_text):
+        """The word on line `index` (from 0): str decoded as ENCODING with ERRORS when `as_text`,
+        else bytes. IndexError past the end."""
+        if not 0 <= index < self.size:
+            raise IndexError("no such line in the word list")
+        length = c_size_t()
+        data = ctypes.string_at(self.library.list_word(self.pointer, index, ctypes.byref(length)),
+                                length.value)
+        return data.decode(ENCODING, ERRORS) if as_text else data
 
     def find(self, pattern):
         """The words of `pattern` (exactly str or bytes), in order, of the pattern's type: str

@@ -61,13 +61,14 @@ typedef struct {
   __typeof__(&lexfind_count) count;
   __typeof__(&lexfind_results_lines) results_lines;
   __typeof__(&lexfind_results_word) results_word;
+  __typeof__(&lexfind_list_word) list_word;
 } Functions;
 
 static const char* const function_names[] = {
     "lexfind_list_open",      "lexfind_list_from_bytes", "lexfind_list_size",
     "lexfind_list_close",     "lexfind_results_create",  "lexfind_results_free",
     "lexfind_find",           "lexfind_count",           "lexfind_results_lines",
-    "lexfind_results_word",
+    "lexfind_results_word",   "lexfind_list_word",
 };
 #define FUNCTION_COUNT (sizeof function_names / sizeof function_names[0])
 
@@ -268,6 +269,16 @@ static int make_missing(Handle* self, lexfind_results* results, int as_text, PyO
   return 0;
 }
 
+/* The handle's array of objects for its lines (str when as_text, else bytes), made empty on
+ * first use; NULL with MemoryError. */
+static PyObject** word_array(Handle* self, int as_text) {
+  if (self->words[as_text] == NULL) {
+    self->words[as_text] = (PyObject**)calloc(self->size > 0 ? self->size : 1, sizeof(PyObject*));
+    if (self->words[as_text] == NULL) PyErr_NoMemory();
+  }
+  return self->words[as_text];
+}
+
 /* The words of `results` as a list of the handle's objects for their lines, made where missing. */
 static PyObject* result_list(Handle* self, lexfind_results* results, int as_text) {
   const uint32_t* lines = NULL;
@@ -276,14 +287,10 @@ static PyObject* result_list(Handle* self, lexfind_results* results, int as_text
   if (status != LEXFIND_OK) return raise_status(self->api, status, NULL);
   PyObject* list = PyList_New((Py_ssize_t)count);
   if (list == NULL || count == 0) return list;
-  PyObject** words = self->words[as_text];
+  PyObject** words = word_array(self, as_text);
   if (words == NULL) {
-    words = (PyObject**)calloc(self->size > 0 ? self->size : 1, sizeof *words);
-    if (words == NULL) {
-      Py_DECREF(list);
-      return PyErr_NoMemory();
-    }
-    self->words[as_text] = words;
+    Py_DECREF(list);
+    return NULL;
   }
   const size_t size = self->size;
   Missing* missing = NULL;
@@ -415,10 +422,43 @@ static PyObject* handle_count(PyObject* object, PyObject* pattern) {
   return status == LEXFIND_OK ? PyLong_FromSize_t(count) : raise_status(self->api, status, NULL);
 }
 
+/* Handle.line(index, as_text): the word on line `index` (from 0) as the line's own object, str
+ * when as_text is true, else bytes: the object every search that lists the word gives, made here
+ * when none has been yet. IndexError past the end. */
+static PyObject* handle_line(PyObject* object, PyObject* const* args, Py_ssize_t nargs) {
+  Handle* self = (Handle*)object;
+  if (nargs != 2) {
+    PyErr_SetString(PyExc_TypeError, "Handle.line takes an index and as_text");
+    return NULL;
+  }
+  const Py_ssize_t index = PyLong_AsSsize_t(args[0]);
+  if (index == -1 && PyErr_Occurred()) return NULL;
+  const int as_text = PyObject_IsTrue(args[1]);
+  if (as_text < 0) return NULL;
+  if (index < 0 || (size_t)index >= self->size) {
+    PyErr_SetString(PyExc_IndexError, "no such line in the word list");
+    return NULL;
+  }
+  PyObject** words = word_array(self, as_text);
+  if (words == NULL) return NULL;
+  if (words[index] == NULL) {
+    size_t length = 0;
+    const char* word = self->api->call.list_word(self->list, (size_t)index, &length);
+    if (word == NULL) word = "";
+    words[index] = as_text ? PyUnicode_DecodeUTF8(word, (Py_ssize_t)length, "surrogateescape")
+                           : PyBytes_FromStringAndSize(word, (Py_ssize_t)length);
+    if (words[index] == NULL) return NULL;
+  }
+  Py_INCREF(words[index]);
+  return words[index];
+}
+
 static PyMethodDef handle_methods[] = {
     {"find", handle_find, METH_O,
      "find(pattern): the words of the pattern (str or bytes), of the pattern's type."},
     {"count", handle_count, METH_O, "count(pattern): how many words find(pattern) would list."},
+    {"line", (PyCFunction)(void (*)(void))handle_line, METH_FASTCALL,
+     "line(index, as_text): the word on line index, str when as_text, else bytes."},
     {NULL, NULL, 0, NULL},
 };
 

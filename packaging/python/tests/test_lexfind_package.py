@@ -369,6 +369,33 @@ class FindTest(unittest.TestCase):
         self.assertEqual(lexfind.__version__, lexfind._native.library().version_text)
 
 
+class LinesTest(unittest.TestCase):
+    # Lines that no pattern lists (empty, no letter, a first byte that is no letter) among them,
+    # NUL bytes, bytes that are not UTF-8, a repeat, CR bytes; and words that are no line.
+    LISTS = [SMALL, b"c\0at\ncat\n\n123\nCats\ncaf\xe9\r\ncat\n-ca-t-\n", b"", b"\n\n", b"tail"]
+    ABSENT = [b"ca", b"cats", b"CAT", b"12", b"c\0a", b"Cat", b"dog", b"ca-t-", b"\0", b" "]
+
+    def test_iteration_and_membership(self):
+        for name, library in BothWaysTest.backends().items():
+            for data in self.LISTS:
+                with self.subTest(backend=name, data=data[:24]):
+                    words = BothWaysTest.word_list(library, data)
+                    lines = [line.replace(b"\r", b"") for line in data.split(b"\n")[:-1]]
+                    texts = [line.decode("utf-8", "surrogateescape") for line in lines]
+                    self.assertEqual(list(words), texts)
+                    self.assertEqual(list(words), texts)  # again, from the objects made
+                    for line, text in zip(lines, texts):
+                        self.assertIn(line, words)
+                        self.assertIn(text, words)
+                        self.assertIn(memoryview(line), words)
+                    for absent in self.ABSENT:
+                        if absent not in lines:
+                            self.assertNotIn(absent, words)
+                            self.assertNotIn(absent.decode("utf-8", "surrogateescape"), words)
+                    self.assertRaises(TypeError, lambda: 42 in words)
+                    words.close()
+
+
 class CloseTest(unittest.TestCase):
     def test_closed_list_raises_value_error(self):
         words = lexfind.WordList.from_bytes(SMALL)
@@ -376,7 +403,7 @@ class CloseTest(unittest.TestCase):
         words.close()  # again: nothing happens
         self.assertTrue(words.closed)
         for use in [lambda: words.find("cat"), lambda: words.count("cat"), lambda: len(words),
-                    words.__enter__]:
+                    words.__enter__, lambda: iter(words), lambda: "cat" in words]:
             with self.assertRaises(ValueError):
                 use()
         self.assertIn("closed", repr(words))
@@ -594,7 +621,8 @@ class BothWaysTest(unittest.TestCase):
             return value, [type(word) for word in value] if isinstance(value, list) else None
 
         def uses(words):
-            calls = [lambda: len(words)]
+            calls = [lambda: len(words), lambda: list(words)]
+            calls += [lambda w=word: w in words for word in (b"cat", "cat", b"", "ca\udce9t", 7)]
             for pattern in patterns + [42, None, ["c%t"], "ca\ud800t"]:
                 calls.append(lambda p=pattern: words.find(p))
                 calls.append(lambda p=pattern: words.count(p))
