@@ -46,7 +46,8 @@ static void compat_setmetatable(lua_State* L, const char* name) {
 #endif
 
 typedef struct {
-  lexfind_list* list; /* NULL once closed */
+  lexfind_list* list;      /* NULL once closed */
+  lexfind_results* spare;  /* a result object kept for the next search, or NULL */
 } word_list;
 
 /* Raises for a status that only running out of memory gives (every handle passed is checked
@@ -88,6 +89,7 @@ static int push_opened(lua_State* L, int slot, int status, lexfind_list* list, c
 static word_list* new_word_list(lua_State* L) {
   word_list* self = (word_list*)lua_newuserdata(L, sizeof(word_list));
   self->list = NULL;
+  self->spare = NULL;
   compat_setmetatable(L, LIST_TYPE);
   return self;
 }
@@ -145,25 +147,36 @@ static int copy_results(lua_State* L) {
 
 /* list:find(pattern): the words the pattern lists, in order, as a sequence of strings. */
 static int l_find(lua_State* L) {
-  lexfind_list* list = check_open(L);
+  word_list* self = check_any(L);
   size_t length;
   const char* pattern = luaL_checklstring(L, 2, &length);
   copy_job job;
-  int status, failed;
-  /* Everything that may raise comes before the result object exists or inside the protected
+  int status, failed = 0;
+  /* Everything that may raise comes before the result object is taken or inside the protected
    * call, which keeps the pattern (argument 2) anchored on the stack throughout. */
+  if (self->list == NULL) return luaL_error(L, "lexfind: the word list is closed");
   lua_pushcfunction(L, copy_results);
   lua_pushlightuserdata(L, &job);
-  status = lexfind_results_create(&job.results);
-  if (status != LEXFIND_OK) return raise_status(L, status);
-  status = lexfind_find(list, pattern, length, job.results);
-  if (status != LEXFIND_OK) {
-    lexfind_results_free(job.results);
-    return raise_status(L, status);
+  /* The list's spare result object, taken while this search has it: a search that a finalizer
+   * runs meanwhile makes one of its own. */
+  job.results = self->spare;
+  self->spare = NULL;
+  if (job.results == NULL) {
+    status = lexfind_results_create(&job.results);
+    if (status != LEXFIND_OK) return raise_status(L, status);
   }
-  job.status = LEXFIND_OK;
-  failed = lua_pcall(L, 1, 1, 0);
-  lexfind_results_free(job.results);
+  status = lexfind_find(self->list, pattern, length, job.results);
+  if (status == LEXFIND_OK) {
+    job.status = LEXFIND_OK;
+    failed = lua_pcall(L, 1, 1, 0);
+  }
+  /* Kept for the next search if the list is still open and keeps none, else freed. */
+  if (self->list != NULL && self->spare == NULL) {
+    self->spare = job.results;
+  } else {
+    lexfind_results_free(job.results);
+  }
+  if (status != LEXFIND_OK) return raise_status(L, status);
   if (failed) return lua_error(L); /* the error object is on top */
   if (job.status != LEXFIND_OK) return raise_status(L, job.status);
   return 1;
@@ -191,7 +204,10 @@ static int l_size(lua_State* L) {
 static int l_close(lua_State* L) {
   word_list* self = check_any(L);
   lexfind_list* list = self->list;
+  lexfind_results* spare = self->spare;
   self->list = NULL;
+  self->spare = NULL;
+  lexfind_results_free(spare);
   lexfind_list_close(list);
   return 0;
 }
