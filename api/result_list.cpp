@@ -11,7 +11,7 @@ void ResultList::refill(const WordIndex& index, const std::string& pattern) {
   std::shared_ptr<const WordText> words = words_of(index, listed);
   const char* text = nullptr;
   const std::uint32_t* starts = nullptr;
-  bool picked = false;
+  const std::uint32_t* picks = nullptr;
   // Rows come out ascending, as the rows are laid out: the last is the furthest.
   if (listed.size() != 0 && listed.lists_rows() &&
       listed.item(listed.size() - 1) < words->laid_out_rows) {
@@ -20,7 +20,7 @@ void ResultList::refill(const WordIndex& index, const std::string& pattern) {
       starts = words->row_starts.data() + listed.first_row;
     } else {
       starts = words->row_starts.data();
-      picked = true;
+      picks = listed.items.data();
     }
   } else if (listed.size() != 0) {
     // Rows of words longer than those laid out stand for their words' positions; each position
@@ -31,17 +31,18 @@ void ResultList::refill(const WordIndex& index, const std::string& pattern) {
     for_each_start(items, listed.items.size(), *words,
                    [items](std::size_t k, std::uint32_t start) { items[k] = start; });
     text = words->bytes.get();
+    starts = items;
   }
-  // The new list is complete; nothing below fails.
+  // The new list is complete; nothing below fails. Moving the items keeps their array where it
+  // is, so `starts` and `picks` still point into it.
   spare_ = std::move(items_);
   spare_.clear();
   size_ = listed.size();
   items_ = std::move(listed.items);
-  if (listed.kind == ListingKind::WORD_POSITIONS) starts = items_.data();
   words_ = std::move(words);
   text_ = text;
   starts_ = starts;
-  picks_ = picked ? items_.data() : nullptr;
+  picks_ = picks;
 }
 
 }  // namespace lexfind
