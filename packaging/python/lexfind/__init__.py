@@ -54,6 +54,8 @@ except ImportError:  # run from the source tree, not installed: the library's ow
 
 __all__ = ["WordList", "Lexfind", "main", "__version__"]
 
+_CLOSED = "the word list is closed"
+
 def _exact_pattern(pattern):
     """The pattern as a handle takes it: a str, or a bytes-like object's bytes, each of exactly
     that type; anything else is a TypeError. A str subclass is copied as it stands, whatever it
@@ -119,8 +121,16 @@ class WordList:
         self._handle = _native.library().from_bytes(data)
         return self
 
+    def _open_handle(self):
+        """The handle, or ValueError once the list is closed."""
+        handle = self._handle
+        if handle is None:
+            raise ValueError(_CLOSED)
+        return handle
+
     # find and count hand str and bytes on as they are: most patterns are exactly one or the
-    # other, and the search itself may take a tenth of a microsecond. The handle encodes a str.
+    # other, and the search itself may take a tenth of a microsecond, about what a call of
+    # _open_handle costs: they test the handle themselves. The handle encodes a str.
     def find(self, pattern):
         """The words that `pattern` lists, in order: a list of str for a str pattern, of bytes for
         a bytes-like one; empty when nothing matches. The pattern syntax and the order of
@@ -129,7 +139,7 @@ class WordList:
         ran out."""
         handle = self._handle
         if handle is None:
-            raise ValueError("the word list is closed")
+            raise ValueError(_CLOSED)
         if type(pattern) is str or type(pattern) is bytes:
             return handle.find(pattern)
         return handle.find(_exact_pattern(pattern))
@@ -139,33 +149,26 @@ class WordList:
         that is neither str nor bytes-like; MemoryError when memory ran out."""
         handle = self._handle
         if handle is None:
-            raise ValueError("the word list is closed")
+            raise ValueError(_CLOSED)
         if type(pattern) is str or type(pattern) is bytes:
             return handle.count(pattern)
         return handle.count(_exact_pattern(pattern))
 
     def __len__(self):
         """The number of words (lines) in the list."""
-        handle = self._handle
-        if handle is None:
-            raise ValueError("the word list is closed")
-        return handle.size
+        return self._open_handle().size
 
     def __iter__(self):
         """The words of the list, line by line in file order (every line a word, empty ones and
         those no pattern lists included), as str decoded as find decodes them."""
-        handle = self._handle
-        if handle is None:
-            raise ValueError("the word list is closed")
+        handle = self._open_handle()
         return map(handle.line, range(handle.size), _itertools.repeat(True))
 
     def __contains__(self, word):
         """Whether a line of the list is `word` (str, or bytes-like), byte for byte. Answered from
         the index: the words whose letters are the word's, then compared whole; only a word
         without a letter a to z is looked for line by line."""
-        handle = self._handle
-        if handle is None:
-            raise ValueError("the word list is closed")
+        handle = self._open_handle()
         if isinstance(word, str):
             data = word.encode(_native.ENCODING, _native.ERRORS)
         else:
@@ -192,8 +195,7 @@ class WordList:
         return self._handle is None
 
     def __enter__(self):
-        if self._handle is None:
-            raise ValueError("the word list is closed")
+        self._open_handle()
         return self
 
     def __exit__(self, exc_type, exc_value, traceback):
