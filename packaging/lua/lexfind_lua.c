@@ -60,10 +60,10 @@ static word_list* check_any(lua_State* L) {
   return (word_list*)luaL_checkudata(L, 1, LIST_TYPE);
 }
 
-static lexfind_list* check_open(lua_State* L) {
+static word_list* check_open(lua_State* L) {
   word_list* self = check_any(L);
   if (self->list == NULL) luaL_error(L, "lexfind: the word list is closed");
-  return self->list;
+  return self;
 }
 
 /* Pushes a new word list for the outcome of an open: the list, or nil and the reason (with
@@ -147,14 +147,13 @@ static int copy_results(lua_State* L) {
 
 /* list:find(pattern): the words the pattern lists, in order, as a sequence of strings. */
 static int l_find(lua_State* L) {
-  word_list* self = check_any(L);
+  word_list* self = check_open(L);
   size_t length;
   const char* pattern = luaL_checklstring(L, 2, &length);
   copy_job job;
   int status, failed = 0;
   /* Everything that may raise comes before the result object is taken or inside the protected
    * call, which keeps the pattern (argument 2) anchored on the stack throughout. */
-  if (self->list == NULL) return luaL_error(L, "lexfind: the word list is closed");
   lua_pushcfunction(L, copy_results);
   lua_pushlightuserdata(L, &job);
   /* The list's spare result object, taken while this search has it: a search that a finalizer
@@ -184,7 +183,7 @@ static int l_find(lua_State* L) {
 
 /* list:count(pattern): how many words find would list. */
 static int l_count(lua_State* L) {
-  lexfind_list* list = check_open(L);
+  lexfind_list* list = check_open(L)->list;
   size_t length;
   const char* pattern = luaL_checklstring(L, 2, &length);
   size_t count = 0;
@@ -196,7 +195,7 @@ static int l_count(lua_State* L) {
 
 /* list:size() and #list: the number of words (lines). */
 static int l_size(lua_State* L) {
-  lua_pushinteger(L, (lua_Integer)lexfind_list_size(check_open(L)));
+  lua_pushinteger(L, (lua_Integer)lexfind_list_size(check_open(L)->list));
   return 1;
 }
 
