@@ -8,7 +8,38 @@
 namespace lexfind {
 
 void HandleResults::refill(const WordIndex& index, const std::string& pattern) {
-  Listing listed = list_pattern(index, pattern, std::move(spare_));
+  refill(index, list_pattern(index, pattern, std::move(spare_)));
+}
+
+void HandleResults::refill_letters(std::vector<std::uint32_t> counts, std::size_t total) {
+  spare_ = std::move(listed_.items);
+  spare_.clear();
+  at_.clear();
+  listed_ = Listing{};
+  words_ = nullptr;
+  scores_ = nullptr;
+  letters_ = std::move(counts);
+  letter_total_ = total;
+  if (copies_) {
+    copies_->lines.clear();
+    copies_->scored = false;
+    copies_->packed = false;
+    copies_->text.clear();
+    copies_->offsets.clear();
+  }
+}
+
+const std::int32_t* HandleResults::scores() const {
+  Copies& copies = this->copies();
+  if (!copies.scored) {
+    copies.scores.resize(size());
+    for (std::size_t k = 0; k < size(); ++k) copies.scores[k] = (*scores_)[word_id(k)];
+    copies.scored = true;
+  }
+  return copies.scores.data();
+}
+
+void HandleResults::refill(const WordIndex& index, Listing listed) {
   std::shared_ptr<const WordText> words = words_of(index, listed);
   // The new list is complete; nothing below fails. The arrays are made when first asked for: a
   // binding that reads lines has no use for the pointers, and a host that reads the pointers none
@@ -18,8 +49,12 @@ void HandleResults::refill(const WordIndex& index, const std::string& pattern) {
   at_.clear();
   listed_ = std::move(listed);
   words_ = std::move(words);
+  scores_ = index.scores;
+  letters_.clear();
+  letter_total_ = 0;
   if (copies_) {
     copies_->lines.clear();
+    copies_->scored = false;
     copies_->packed = false;
     copies_->text.clear();
     copies_->offsets.clear();

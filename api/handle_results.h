@@ -27,6 +27,23 @@ class HandleResults {
 
   // Makes this the list of the words `pattern` lists from `index`, in that order.
   void refill(const WordIndex& index, const std::string& pattern);
+  // Makes this the list of what a search of `index` listed. Nothing fails.
+  void refill(const WordIndex& index, Listing listed);
+  // Makes this the letters that fit of a search of `index`: no words, and 26 counts a position.
+  void refill_letters(std::vector<std::uint32_t> counts, std::size_t total);
+  // Room for the next search to fill, taken from the list before: pass it to the search, then
+  // refill with what it listed.
+  ListedItems take_spare() { return std::move(spare_); }
+
+  // The counts of the last refill_letters: positions() rows of 26; none after any other search.
+  const std::uint32_t* letter_counts() const { return letters_.data(); }
+  std::size_t letter_positions() const { return letters_.size() / 26; }
+  std::size_t letter_total() const { return letter_total_; }
+
+  // Whether the list searched has scores, and each word's, in order: size() of them, made on the
+  // first call. May raise std::bad_alloc.
+  bool has_scores() const { return scores_ != nullptr; }
+  const std::int32_t* scores() const;
 
   std::size_t size() const { return listed_.size(); }
   const char* c_str(std::size_t position) const;
@@ -53,13 +70,18 @@ class HandleResults {
  private:
   Listing listed_;  // what the search listed
   std::shared_ptr<const WordText> words_;
+  std::shared_ptr<const std::vector<std::int32_t>> scores_;  // the list's, where it has them
+  std::vector<std::uint32_t> letters_;
+  std::size_t letter_total_ = 0;
   ListedItems spare_;  // what the list before listed, emptied, for the next search to fill
   // The arrays made on the first call that asks for each, and kept, emptied, from one search to
   // the next.
   mutable Pointers at_;  // by words(); until then a word is found from what was listed
   struct Copies {
     std::vector<WordId, UnfilledAllocator<WordId>> lines;  // by lines()
-    bool packed = false;                                   // by pack()
+    std::vector<std::int32_t> scores;                      // by scores()
+    bool scored = false;
+    bool packed = false;  // by pack()
     std::vector<char> text;
     std::vector<std::size_t> offsets;
   };

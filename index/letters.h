@@ -2,7 +2,8 @@
 //
 // Only the bytes a..z are letters: on the word side (which keys a word has, what the position
 // index files) and on the pattern side alike. Uppercase letters, digits and bytes from 0x80 up
-// are not, so a rule written twice could only drift apart; this is the one.
+// are not, so a rule written twice could only drift apart; this is the one. A list opened to fold
+// case reads A..Z as a..z first (key_byte), and its index is built from its words so folded.
 //
 // Bits are counted in a few arithmetic steps: the builds assume no population-count instruction
 // (x86-64 before it, 32-bit x86, WebAssembly's baseline), and without one the compiler's builtin
@@ -17,6 +18,15 @@ constexpr int LETTER_COUNT = 26;
 
 inline bool is_letter(unsigned char byte) { return byte >= 'a' && byte <= 'z'; }
 inline int letter_index(unsigned char byte) { return byte - 'a'; }
+
+// A list opened to fold case indexes A..Z as a..z as well: the byte whose letter a key holds, or
+// the byte itself. The bytes that OR 0x20 turns into a..z are a..z and A..Z alone.
+inline unsigned char folded(unsigned char byte) {
+  return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte | 0x20) : byte;
+}
+inline unsigned char key_byte(unsigned char byte, bool fold_case) {
+  return fold_case ? folded(byte) : byte;
+}
 
 // Bits below letter x.
 inline std::uint32_t letters_below(int x) { return (std::uint32_t{1} << x) - 1; }

@@ -8,6 +8,7 @@
 #include "index/position_index.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace lexfind {
 
@@ -42,14 +43,15 @@ std::vector<LengthRows>::const_iterator PositionIndex::from_length(std::uint64_t
 
 namespace {
 
-// Calls visit(position, letter) for each letter of the whole-word key of the word of `row`.
+// Calls visit(position, letter) for each letter of the key of the word of `row`.
 template <class Visit>
-void for_each_letter(const WordText& words, std::uint32_t row, Visit visit) {
-  const char* const text = words.row_c_str(row);
-  const std::size_t length = words.row_length(row);
+void for_each_letter(const RowWords& words, std::uint32_t row, Visit visit) {
+  const char* const text = words.c_str(row);
+  const std::size_t length = words.length(row);
+  const bool fold_case = words.words->folds_case;
   std::uint32_t position = 0;
   for (std::size_t k = 0; k < length; ++k) {
-    const unsigned char byte = static_cast<unsigned char>(text[k]);
+    const unsigned char byte = key_byte(static_cast<unsigned char>(text[k]), fold_case);
     if (is_letter(byte)) visit(position++, letter_index(byte));
   }
 }
@@ -71,21 +73,29 @@ std::uint32_t letters_with_slots(std::uint32_t present) {
 
 PositionIndex build_position_index(const WordText& words, const SuffixTrie& trie,
                                    LoadAllowance& allowance) {
-  PositionIndex index;
-  if (trie.empty()) return index;
-
+  std::vector<LengthRows> lengths;
+  if (trie.empty()) return PositionIndex{};
   std::uint64_t length_count = 0;
-  std::uint64_t candidate_positions = 0;
-  for_each_depth(trie, [&](std::uint32_t depth, std::uint32_t first, std::uint32_t end) {
-    if (end == first) return;
-    ++length_count;
-    if (end - first >= BITSET_MIN_ROWS) candidate_positions += depth;
+  for_each_depth(trie, [&](std::uint32_t, std::uint32_t first, std::uint32_t end) {
+    length_count += end > first;
   });
-  reserve_charged(index.lengths, length_count, allowance);
+  reserve_charged(lengths, length_count, allowance);
   for_each_depth(trie, [&](std::uint32_t depth, std::uint32_t first, std::uint32_t end) {
     if (end > first)
-      index.lengths.push_back(LengthRows{depth, first, end - first, NO_BITSETS, 0, 0, 0, 0});
+      lengths.push_back(LengthRows{depth, first, end - first, NO_BITSETS, 0, 0, 0, 0});
   });
+  return build_position_index(RowWords{&words, words.row_words.data(), true}, std::move(lengths),
+                              allowance);
+}
+
+PositionIndex build_position_index(const RowWords& words, std::vector<LengthRows> lengths,
+                                   LoadAllowance& allowance) {
+  PositionIndex index;
+  index.lengths = std::move(lengths);
+  std::uint64_t candidate_positions = 0;
+  for (const LengthRows& rows : index.lengths) {
+    if (rows.row_count >= BITSET_MIN_ROWS) candidate_positions += rows.length;
+  }
 
   // The letters each position holds, and from them what each length would cost.
   reserve_charged(index.positions, candidate_positions, allowance);

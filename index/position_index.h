@@ -118,4 +118,9 @@ struct PositionIndex {
 PositionIndex build_position_index(const WordText& words, const SuffixTrie& trie,
                                    LoadAllowance& allowance);
 
+// The position index of rows of another order: `lengths` holds each length's rows (length,
+// first_row and row_count set; charged already), shortest first, and `words` their text.
+PositionIndex build_position_index(const RowWords& words, std::vector<LengthRows> lengths,
+                                   LoadAllowance& allowance);
+
 }  // namespace lexfind

@@ -23,6 +23,7 @@ enum class ReadStatus {
   IS_DIRECTORY,   // the path names a directory
   READ_FAILED,    // not measured or not read in full, or more bytes than measured
   TOO_LARGE,      // 4 GiB or larger: word and node numbers are 32-bit
+  NO_SCORE,       // a line of a scored list without a score, and no default (word_index.h)
 };
 
 // The bytes of the file at `path`, `size` of them, in `bytes`. Anything but OK leaves both as

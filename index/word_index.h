@@ -1,15 +1,43 @@
 // index/word_index.h: WordIndex, the loaded word list with its suffix trie, and load_word_list.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "index/position_index.h"
+#include "index/scored_words.h"
 #include "index/suffix_trie.h"
 #include "index/word_file.h"
 #include "index/word_text.h"
 
 namespace lexfind {
+
+// The rows of every word that holds a letter, by the number of its letters, then its letters,
+// then its line, and their position index: what the richer syntax searches (index/key_rows.cpp).
+struct KeyRows {
+  std::vector<WordId> row_words;
+  PositionIndex positions;
+};
+
+// Where a list keeps its KeyRows once made: made on first use, by whichever thread gets there
+// first (a thread that loses the race drops its own), and freed with the list.
+struct KeyRowsSlot {
+  std::atomic<const KeyRows*> rows{nullptr};
+  KeyRowsSlot() = default;
+  KeyRowsSlot(const KeyRowsSlot&) = delete;
+  KeyRowsSlot& operator=(const KeyRowsSlot&) = delete;
+  ~KeyRowsSlot() { delete rows.load(); }
+};
+
+// How a list is read: its lines with scores or not, and whether A..Z are letters.
+struct LoadOptions {
+  bool scored = false;
+  ScoreRule score_rule;
+  bool fold_case = false;
+};
 
 struct WordIndex {
   // The LF-ended lines of the last word list loaded with success, in file order, CR bytes
@@ -21,11 +49,24 @@ struct WordIndex {
   SuffixTrie trie;
   // Which whole words of each length hold which letter where, over the trie's whole-word entries.
   PositionIndex positions;
+  // The score of each word, by position, where the list was read with scores; shared with the
+  // result lists that hand them out.
+  std::shared_ptr<const std::vector<std::int32_t>> scores;
+  // The rows of every word with a letter, where they are more than the rows above: made on first
+  // use (index/key_rows.h).
+  std::unique_ptr<KeyRowsSlot> key_rows = std::make_unique<KeyRowsSlot>();
 };
 
 // The index of `words`: the trie, then the position index over it. Every array is charged to
 // `allowance` (std::bad_alloc when one does not fit).
 WordIndex index_words(WordText words, LoadAllowance& allowance);
+
+// The same, read as `options` say; a scored list whose line `failed_line` (from 1) has no score,
+// and no default, gives NO_SCORE with `index` unchanged.
+ReadStatus load_word_file(WordIndex& index, const char* path, const LoadOptions& options,
+                          std::size_t& failed_line);
+ReadStatus load_word_bytes(WordIndex& index, const char* bytes, std::size_t size,
+                           const LoadOptions& options, std::size_t& failed_line);
 
 // Reads the file at `path` whole and makes its lines the new contents of `index`, trie rebuilt.
 // Returns false, with `index` unchanged, when the file cannot be opened, measured or read in

@@ -43,6 +43,8 @@ struct WordText {
   std::vector<std::uint32_t> row_starts;
   std::vector<WordId> row_words;
   std::uint32_t laid_out_rows = 0;
+  // A..Z are indexed as a..z (key_byte); the words themselves keep their bytes.
+  bool folds_case = false;
 
   std::size_t size() const { return starts.empty() ? 0 : starts.size() - 1; }
   const char* c_str(WordId word) const { return bytes.get() + starts[word]; }
@@ -54,6 +56,22 @@ struct WordText {
   }
   std::size_t row_length(std::uint32_t row) const {
     return row < laid_out_rows ? row_starts[row + 1] - row_starts[row] - 1 : length(row_words[row]);
+  }
+};
+
+// Rows of some order over the words of a WordText: the index's own rows, whose text is laid out
+// row after row, or another order, read from the words in file order.
+struct RowWords {
+  const WordText* words = nullptr;
+  const WordId* row_words = nullptr;
+  bool laid_out = false;  // rows are the WordText's own, read through row_c_str
+
+  WordId word(std::uint32_t row) const { return row_words[row]; }
+  const char* c_str(std::uint32_t row) const {
+    return laid_out ? words->row_c_str(row) : words->c_str(row_words[row]);
+  }
+  std::size_t length(std::uint32_t row) const {
+    return laid_out ? words->row_length(row) : words->length(row_words[row]);
   }
 };
 

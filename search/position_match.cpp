@@ -46,11 +46,12 @@ inline unsigned lowest_bit(Bits bits) { return static_cast<unsigned>(__builtin_c
 bool row_agrees(const WordText& words, std::uint32_t row, const std::string& core) {
   const char* const text = words.row_c_str(row);
   const std::size_t length = words.row_length(row);
+  const bool fold_case = words.folds_case;
   std::size_t position = 0;
   for (std::size_t k = 0; k < length && position < core.size(); ++k) {
-    const char byte = text[k];
-    if (!is_letter(static_cast<unsigned char>(byte))) continue;
-    if (core[position] != '%' && core[position] != byte) return false;
+    const unsigned char byte = key_byte(static_cast<unsigned char>(text[k]), fold_case);
+    if (!is_letter(byte)) continue;
+    if (core[position] != '%' && static_cast<unsigned char>(core[position]) != byte) return false;
     ++position;
   }
   return true;

@@ -301,8 +301,15 @@ TEST_F(ApiLibraryTest, VersionAndStatusTexts) {
                {LEXFIND_ERROR_READ, "not read in full"},
                {LEXFIND_ERROR_TOO_LARGE, "word list too large (4 GiB or more)"},
                {LEXFIND_ERROR_MEMORY, "out of memory"},
+               {LEXFIND_ERROR_SCORE, "a line without a score"},
+               {LEXFIND_ERROR_NO_SCORES, "the list has no scores"},
+               {LEXFIND_ERROR_PATTERN_BYTE, "a byte that means nothing in the pattern"},
+               {LEXFIND_ERROR_PATTERN_SET, "a [ that is never closed"},
+               {LEXFIND_ERROR_PATTERN_RANGE, "a range that runs backwards"},
+               {LEXFIND_ERROR_PATTERN_EMPTY, "a set that holds no letter"},
+               {LEXFIND_ERROR_PATTERN_STAR, "a * where the letters that fit take none"},
                {-1, "unknown status"},
-               {8, "unknown status"}};
+               {15, "unknown status"}};
   for (const auto& c : cases) EXPECT_STREQ(api.status_text(c.status), c.text) << c.status;
 }
 

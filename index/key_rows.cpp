@@ -1,0 +1,90 @@
+#include "index/key_rows.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "index/letters.h"
+
+namespace lexfind {
+
+std::size_t RowSpace::size() const {
+  return positions->lengths.empty()
+             ? 0
+             : positions->lengths.back().first_row + positions->lengths.back().row_count;
+}
+
+RowSpace whole_word_rows(const WordIndex& index) {
+  return RowSpace{
+      RowWords{index.words.get(), index.words ? index.words->row_words.data() : nullptr, true},
+      &index.positions};
+}
+
+namespace {
+
+// How many letters each word holds.
+std::vector<std::uint32_t> letters_of_words(const WordText& words, LoadAllowance& allowance) {
+  std::vector<std::uint32_t> letters;
+  reserve_filled(letters, words.size(), allowance);
+  for (WordId w = 0; w < words.size(); ++w) {
+    std::uint32_t count = 0;
+    for (const char c : words.view(w))
+      count += is_letter(key_byte(static_cast<unsigned char>(c), words.folds_case));
+    letters.push_back(count);
+  }
+  return letters;
+}
+
+std::unique_ptr<KeyRows> make_key_rows(const WordIndex& index) {
+  LoadAllowance allowance;
+  const WordText& words = *index.words;
+  const std::vector<std::uint32_t> letters = letters_of_words(words, allowance);
+  std::size_t with_letters = 0;
+  for (const std::uint32_t count : letters) with_letters += count != 0;
+  auto made = std::make_unique<KeyRows>();
+  if (with_letters == words.row_words.size()) return made;  // the index's own rows: none made
+
+  // Level order: a depth's nodes are a run, their entries a run in key order, each node's in
+  // line order; the entry of a key as long as its word's letters is that word's whole key.
+  reserve_filled(made->row_words, with_letters, allowance);
+  std::vector<LengthRows> lengths;
+  const std::vector<TrieNode>& nodes = index.trie.nodes;
+  const std::vector<WordId>& entries = index.trie.entries;
+  NodeIndex begin = 0;
+  NodeIndex end = 1;
+  for (std::uint32_t depth = 0; begin != end; ++depth) {
+    const std::uint32_t first_row = static_cast<std::uint32_t>(made->row_words.size());
+    for (std::uint32_t e = nodes[begin].first_entry; e < nodes[end].first_entry; ++e) {
+      if (letters[entries[e]] == depth) made->row_words.push_back(entries[e]);
+    }
+    const std::uint32_t rows = static_cast<std::uint32_t>(made->row_words.size()) - first_row;
+    if (rows != 0)
+      push_charged(lengths, LengthRows{depth, first_row, rows, NO_BITSETS, 0, 0, 0, 0}, allowance);
+    begin = end;
+    end = nodes[end].first_child;
+  }
+  made->positions = build_position_index(RowWords{&words, made->row_words.data(), false},
+                                         std::move(lengths), allowance);
+  return made;
+}
+
+}  // namespace
+
+RowSpace key_row_words(const WordIndex& index) {
+  if (!index.words || index.trie.empty()) return whole_word_rows(index);
+  const KeyRows* rows = index.key_rows->rows.load(std::memory_order_acquire);
+  if (rows == nullptr) {
+    std::unique_ptr<KeyRows> made = make_key_rows(index);
+    const KeyRows* expected = nullptr;
+    if (index.key_rows->rows.compare_exchange_strong(expected, made.get(),
+                                                     std::memory_order_acq_rel)) {
+      rows = made.release();
+    } else {
+      rows = expected;  // another thread's, made first
+    }
+  }
+  if (rows->row_words.empty()) return whole_word_rows(index);
+  return RowSpace{RowWords{index.words.get(), rows->row_words.data(), false}, &rows->positions};
+}
+
+}  // namespace lexfind
