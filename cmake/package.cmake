@@ -1,7 +1,8 @@
 # cmake/package.cmake: gathers the five builds under build/ into dist/lexfind-<version>.zip, each
-# with its two libraries (lexfind, the four exports; lexfind_api, the handle-based interface): beside
+# with its three libraries (lexfind, the four exports; lexfind_api, the handle-based interface;
+# lexfind_query, its queries by list number for hosts that pass doubles and strings): beside
 # each DLL the import library for the Microsoft linker and the export list it was made from, beside
-# each Linux library the command-line host and the sample word list it searches without --words,
+# each Linux library the command-line host and a sample word list to search with --words,
 # with the list's copyright notice; the header, the licence, the docs, the changelog and the host
 # samples.
 #   cmake -DROOT=<source folder> -DVERSION=<version> -P cmake/package.cmake
