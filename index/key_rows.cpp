@@ -9,9 +9,8 @@
 namespace lexfind {
 
 std::size_t RowSpace::size() const {
-  return positions->lengths.empty()
-             ? 0
-             : positions->lengths.back().first_row + positions->lengths.back().row_count;
+  if (positions == nullptr || positions->lengths.empty()) return 0;
+  return positions->lengths.back().first_row + positions->lengths.back().row_count;
 }
 
 RowSpace whole_word_rows(const WordIndex& index) {
@@ -39,14 +38,18 @@ std::unique_ptr<KeyRows> make_key_rows(const WordIndex& index) {
   LoadAllowance allowance;
   const WordText& words = *index.words;
   const std::vector<std::uint32_t> letters = letters_of_words(words, allowance);
-  std::size_t with_letters = 0;
-  for (const std::uint32_t count : letters) with_letters += count != 0;
+  const auto begins_with_letter = [&words](WordId w) {
+    return words.length(w) != 0 &&
+           is_letter(key_byte(static_cast<unsigned char>(words.c_str(w)[0]), words.folds_case));
+  };
+  std::size_t others = 0;
+  for (WordId w = 0; w < words.size(); ++w) others += letters[w] != 0 && !begins_with_letter(w);
   auto made = std::make_unique<KeyRows>();
-  if (with_letters == words.row_words.size()) return made;  // the index's own rows: none made
+  if (others == 0) return made;
 
   // Level order: a depth's nodes are a run, their entries a run in key order, each node's in
   // line order; the entry of a key as long as its word's letters is that word's whole key.
-  reserve_filled(made->row_words, with_letters, allowance);
+  reserve_filled(made->row_words, others, allowance);
   std::vector<LengthRows> lengths;
   const std::vector<TrieNode>& nodes = index.trie.nodes;
   const std::vector<WordId>& entries = index.trie.entries;
@@ -55,7 +58,8 @@ std::unique_ptr<KeyRows> make_key_rows(const WordIndex& index) {
   for (std::uint32_t depth = 0; begin != end; ++depth) {
     const std::uint32_t first_row = static_cast<std::uint32_t>(made->row_words.size());
     for (std::uint32_t e = nodes[begin].first_entry; e < nodes[end].first_entry; ++e) {
-      if (letters[entries[e]] == depth) made->row_words.push_back(entries[e]);
+      const WordId w = entries[e];
+      if (letters[w] == depth && !begins_with_letter(w)) made->row_words.push_back(w);
     }
     const std::uint32_t rows = static_cast<std::uint32_t>(made->row_words.size()) - first_row;
     if (rows != 0)
@@ -70,8 +74,8 @@ std::unique_ptr<KeyRows> make_key_rows(const WordIndex& index) {
 
 }  // namespace
 
-RowSpace key_row_words(const WordIndex& index) {
-  if (!index.words || index.trie.empty()) return whole_word_rows(index);
+RowSpace other_key_rows(const WordIndex& index) {
+  if (!index.words || index.trie.empty()) return RowSpace{};
   const KeyRows* rows = index.key_rows->rows.load(std::memory_order_acquire);
   if (rows == nullptr) {
     std::unique_ptr<KeyRows> made = make_key_rows(index);
@@ -83,7 +87,6 @@ RowSpace key_row_words(const WordIndex& index) {
       rows = expected;  // another thread's, made first
     }
   }
-  if (rows->row_words.empty()) return whole_word_rows(index);
   return RowSpace{RowWords{index.words.get(), rows->row_words.data(), false}, &rows->positions};
 }
 

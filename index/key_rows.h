@@ -1,13 +1,15 @@
-// index/key_rows.h: key_row_words, the rows the richer syntax searches.
+// index/key_rows.h: the rows the richer syntax searches: the index's own, and those of the words
+// that hold a letter but do not begin with one.
 //
 // The index's own rows are the words that begin with a letter, since a pattern of the first syntax
 // finds a word from its first byte. The richer syntax matches every word's letters whole,
-// wherever they begin ("3d" by "d", and "Cats", on a list that keeps case, by "ats"): its rows
-// are every word that holds a letter, by the number of its letters, then its letters, then its
-// line. Where every such word begins with a letter (a list of lowercase words, or one that folds
-// case) those are the index's own rows, laid out and indexed already; otherwise a list makes
-// them, with a position index of their own, the first time it is searched so: each entry of the
-// trie whose key holds all its word's letters, depth by depth, is one.
+// wherever they begin ("3d" by "d", and "Cats", on a list that keeps case, by "ats"), so it also
+// searches the other words that hold a letter: their rows, by the number of their letters, then
+// their letters, then their line, with a position index of their own, made the first time a list
+// is searched so. They are few on a list of lowercase words or one that folds case (Debian's
+// wamerican-huge: 101 of 348,000 folded, 63,700 not), so they cost what they hold: each entry of
+// the trie whose key holds all its word's letters, depth by depth, is one, where its word's first
+// byte is not a letter.
 #pragma once
 
 #include "index/position_index.h"
@@ -16,7 +18,7 @@
 
 namespace lexfind {
 
-// Rows and the position index over them.
+// Rows and the position index over them; no rows at all where `positions` is null.
 struct RowSpace {
   RowWords words;
   const PositionIndex* positions = nullptr;
@@ -26,9 +28,9 @@ struct RowSpace {
 // The index's own rows: the words that begin with a letter.
 RowSpace whole_word_rows(const WordIndex& index);
 
-// Every word that holds a letter, made on the first call where they are not the index's own
-// rows. Safe while other threads search the same list; may raise std::bad_alloc, leaving the
-// list as it was.
-RowSpace key_row_words(const WordIndex& index);
+// The rows of the words that hold a letter but do not begin with one, made on the first call.
+// Safe while other threads search the same list; may raise std::bad_alloc, leaving the list as it
+// was.
+RowSpace other_key_rows(const WordIndex& index);
 
 }  // namespace lexfind

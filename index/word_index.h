@@ -15,8 +15,9 @@
 
 namespace lexfind {
 
-// The rows of every word that holds a letter, by the number of its letters, then its letters,
-// then its line, and their position index: what the richer syntax searches (index/key_rows.cpp).
+// The rows of the words that hold a letter but do not begin with one, by the number of their
+// letters, then their letters, then their line, and their position index: what the richer syntax
+// searches beside the index's own rows (index/key_rows.h).
 struct KeyRows {
   std::vector<WordId> row_words;
   PositionIndex positions;
@@ -52,8 +53,8 @@ struct WordIndex {
   // The score of each word, by position, where the list was read with scores; shared with the
   // result lists that hand them out.
   std::shared_ptr<const std::vector<std::int32_t>> scores;
-  // The rows of every word with a letter, where they are more than the rows above: made on first
-  // use (index/key_rows.h).
+  // The rows of the words that hold a letter but do not begin with one: made on first use
+  // (index/key_rows.h).
   std::unique_ptr<KeyRowsSlot> key_rows = std::make_unique<KeyRowsSlot>();
 };
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "index/key_rows.h"
+#include "index/letters.h"
 #include "search/set_match.h"
 
 namespace lexfind {
@@ -39,20 +40,24 @@ RowFilter filter_of(const WordIndex& index, const Query& query) {
   return filter;
 }
 
-// A pattern as the search over rows takes it, and the rows it searches: a fault, or `leading` for
-// a pattern of the first syntax with a leading "*", which only the trie walk answers.
+// A pattern as the search over rows takes it, and the rows it searches (the index's own, and for
+// the richer syntax those of the words that do not begin with a letter): a fault, or `leading`
+// for a pattern of the first syntax with a leading "*", which only the trie walk answers.
 struct Prepared {
   PatternError error;
   bool leading = false;
   SetPattern sets;
   RowSpace space;
+  RowSpace others;
 };
 
 Prepared prepare(const WordIndex& index, const std::string& pattern, const Query& query) {
   Prepared prepared;
   if (query.extended) {
     prepared.error = parse_extended(pattern, prepared.sets);
-    if (!prepared.error) prepared.space = key_row_words(index);
+    if (prepared.error) return prepared;
+    prepared.space = whole_word_rows(index);
+    prepared.others = other_key_rows(index);
     return prepared;
   }
   const ParsedPattern parsed = parse_pattern(pattern);
@@ -96,6 +101,43 @@ void order_by_score(Listing& listing, const WordIndex& index, std::size_t limit)
   ordered.resize(kept);
   for (std::size_t k = 0; k < kept; ++k) ordered[k] = items[keys[k] & 0xffffffffu];
   items = std::move(ordered);
+}
+
+// The letters of a word's key, folded where its list folds case.
+void key_of(const WordText& words, WordId word, std::string& key) {
+  key.clear();
+  for (const char c : words.view(word)) {
+    const unsigned char byte = key_byte(static_cast<unsigned char>(c), words.folds_case);
+    if (is_letter(byte)) key += static_cast<char>(byte);
+  }
+}
+
+// Merges two lists of word positions, each in key order (by the number of letters, then the
+// letters, then the line), into `out` in that order.
+void merge_by_key(const WordText& words, const ListedItems& a, const ListedItems& b,
+                  ListedItems& out) {
+  out.clear();
+  out.reserve(a.size() + b.size());
+  std::string key_a;
+  std::string key_b;
+  std::size_t i = 0;
+  std::size_t j = 0;
+  if (i < a.size()) key_of(words, a[i], key_a);
+  if (j < b.size()) key_of(words, b[j], key_b);
+  while (i < a.size() && j < b.size()) {
+    const bool a_first = key_a.size() != key_b.size() ? key_a.size() < key_b.size()
+                         : key_a != key_b             ? key_a < key_b
+                                                      : a[i] < b[j];
+    if (a_first) {
+      out.push_back(a[i]);
+      if (++i < a.size()) key_of(words, a[i], key_a);
+    } else {
+      out.push_back(b[j]);
+      if (++j < b.size()) key_of(words, b[j], key_b);
+    }
+  }
+  for (; i < a.size(); ++i) out.push_back(a[i]);
+  for (; j < b.size(); ++j) out.push_back(b[j]);
 }
 
 // Leaves out what `filter` leaves out of a listing of word positions, in place.
@@ -145,12 +187,22 @@ QueryListing run_query(const WordIndex& index, const std::string& pattern, const
   listing.kind = ListingKind::ROWS;
   listing.items = std::move(storage);
   listing.items.clear();
-  match_rows(prepared.space, prepared.sets, filter_of(index, query),
-             query.by_score ? NO_LIMIT : query.limit, listing.items);
-  if (!prepared.space.words.laid_out) {
-    // Rows of another order than the index's own: their words' positions.
-    for (std::uint32_t& item : listing.items) item = prepared.space.words.word(item);
-    listing.kind = ListingKind::WORD_POSITIONS;
+  const RowFilter filter = filter_of(index, query);
+  const std::size_t limit = query.by_score ? NO_LIMIT : query.limit;
+  match_rows(prepared.space, prepared.sets, filter, limit, listing.items);
+  if (prepared.others.size() != 0) {
+    // The words that begin with no letter, in their own rows, merged in by key: each side's
+    // first `limit` hold the first `limit` of both.
+    ListedItems others;
+    match_rows(prepared.others, prepared.sets, filter, limit, others);
+    if (!others.empty()) {
+      for (std::uint32_t& item : others) item = prepared.others.words.word(item);
+      rows_to_positions(listing, index.words->row_words.data());
+      ListedItems merged;
+      merge_by_key(*index.words, listing.items, others, merged);
+      if (merged.size() > limit) merged.resize(limit);
+      listing.items = std::move(merged);
+    }
   }
   if (query.by_score) order_by_score(listing, index, query.limit);
   return result;
@@ -169,7 +221,10 @@ PatternError count_query(const WordIndex& index, const std::string& pattern, con
     count = leading_star_listing(index, pattern, query, {}).size();
     return PatternError{};
   }
-  count = std::min(query.limit, count_rows(prepared.space, prepared.sets, filter_of(index, query)));
+  const RowFilter filter = filter_of(index, query);
+  std::size_t found = count_rows(prepared.space, prepared.sets, filter);
+  if (prepared.others.size() != 0) found += count_rows(prepared.others, prepared.sets, filter);
+  count = std::min(query.limit, found);
   return PatternError{};
 }
 
@@ -192,8 +247,14 @@ PatternError letters_query(const WordIndex& index, const std::string& pattern, c
     counts.assign(sets.cells.size() * LETTER_COUNT, 0);
     return PatternError{};
   }
-  const RowSpace space = query.extended ? key_row_words(index) : whole_word_rows(index);
-  total = fit_letters(space, sets, filter_of(index, query), counts);
+  const RowFilter filter = filter_of(index, query);
+  total = fit_letters(whole_word_rows(index), sets, filter, counts);
+  const RowSpace others = query.extended ? other_key_rows(index) : RowSpace{};
+  if (others.size() != 0) {
+    std::vector<std::uint32_t> more;
+    total += fit_letters(others, sets, filter, more);
+    for (std::size_t k = 0; k < counts.size(); ++k) counts[k] += more[k];
+  }
   return PatternError{};
 }
 

@@ -1,7 +1,6 @@
 #include "tests/query_model.h"
 
 #include <algorithm>
-#include <regex>
 
 namespace lexfind_test {
 
@@ -11,21 +10,25 @@ bool lower(char c) { return c >= 'a' && c <= 'z'; }
 bool upper(char c) { return c >= 'A' && c <= 'Z'; }
 char to_lower(char c) { return upper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// The richer syntax as a regular expression over a key of the letters a..z; empty on a fault.
-std::string extended_regex(const std::string& pattern, ModelFault& fault) {
-  std::string regex;
+// A pattern as tokens: the letters a cell may hold, as a string of them, or "*" for a star.
+using Tokens = std::vector<std::string>;
+const char* const ALL = "abcdefghijklmnopqrstuvwxyz";
+
+// The richer syntax as tokens; empty on a fault.
+Tokens extended_tokens(const std::string& pattern, ModelFault& fault) {
+  Tokens tokens;
   for (std::size_t k = 0; k < pattern.size(); ++k) {
     const char c = pattern[k];
     if (lower(c) || upper(c)) {
-      regex += to_lower(c);
+      tokens.push_back(std::string(1, to_lower(c)));
     } else if (c == '%' || c == '?' || c == '.') {
-      regex += "[a-z]";
+      tokens.push_back(ALL);
     } else if (c == '@') {
-      regex += "[aeiou]";
+      tokens.push_back("aeiou");
     } else if (c == '#') {
-      regex += "[bcdfghjklmnpqrstvwxyz]";
+      tokens.push_back("bcdfghjklmnpqrstvwxyz");
     } else if (c == '*') {
-      regex += "[a-z]*";
+      tokens.push_back("*");
     } else if (c == '[') {
       const std::size_t open = k++;
       bool negated = false;
@@ -38,17 +41,17 @@ std::string extended_regex(const std::string& pattern, ModelFault& fault) {
         const char first = pattern[k];
         if (!lower(first) && !upper(first)) {
           fault = ModelFault{1, k};
-          return "";
+          return {};
         }
         if (k + 2 < pattern.size() && pattern[k + 1] == '-' && pattern[k + 2] != ']') {
           const char last = pattern[k + 2];
           if (!lower(last) && !upper(last)) {
             fault = ModelFault{1, k + 2};
-            return "";
+            return {};
           }
           if (to_lower(last) < to_lower(first)) {
             fault = ModelFault{3, k};
-            return "";
+            return {};
           }
           for (char x = to_lower(first); x <= to_lower(last); ++x) in[x - 'a'] = true;
           k += 2;
@@ -58,7 +61,7 @@ std::string extended_regex(const std::string& pattern, ModelFault& fault) {
       }
       if (k >= pattern.size()) {
         fault = ModelFault{2, open};
-        return "";
+        return {};
       }
       std::string set;
       for (int x = 0; x < 26; ++x) {
@@ -66,37 +69,57 @@ std::string extended_regex(const std::string& pattern, ModelFault& fault) {
       }
       if (set.empty()) {
         fault = ModelFault{4, open};
-        return "";
+        return {};
       }
-      regex += "[" + set + "]";
+      tokens.push_back(set);
     } else {
       fault = ModelFault{1, k};
-      return "";
+      return {};
     }
   }
-  return regex;
+  return tokens;
 }
 
-// A pattern of the first syntax without a leading "*", as a regular expression.
-std::string basic_regex(const std::string& pattern) {
-  std::string regex;
+// A pattern of the first syntax without a leading "*", as tokens.
+Tokens basic_tokens(const std::string& pattern) {
+  Tokens tokens;
   std::size_t end = pattern.size();
   const bool trailing = end > 0 && pattern[end - 1] == '*';
   if (trailing) --end;
   for (std::size_t k = 0; k < end; ++k) {
-    if (lower(pattern[k])) regex += pattern[k];
-    if (pattern[k] == '%') regex += "[a-z]";
+    if (lower(pattern[k])) tokens.push_back(std::string(1, pattern[k]));
+    if (pattern[k] == '%') tokens.push_back(ALL);
   }
-  if (regex.empty() && !trailing) return "";  // the empty core lists nothing
-  if (trailing) regex += "[a-z]*";
-  return regex;
+  if (trailing) tokens.push_back("*");
+  return tokens;
+}
+
+// Does `key` match `tokens` whole? Which prefixes of the tokens match which prefixes of the key,
+// worked out token by token.
+bool matches(const Tokens& tokens, const std::string& key) {
+  std::vector<bool> reached(key.size() + 1,
+                            false);  // reached[i]: the tokens so far match key[0, i)
+  reached[0] = true;
+  for (const std::string& token : tokens) {
+    std::vector<bool> next(key.size() + 1, false);
+    for (std::size_t i = 0; i <= key.size(); ++i) {
+      if (!reached[i]) continue;
+      if (token == "*") {
+        for (std::size_t j = i; j <= key.size(); ++j) next[j] = true;
+        break;
+      }
+      if (i < key.size() && token.find(key[i]) != std::string::npos) next[i + 1] = true;
+    }
+    reached = next;
+  }
+  return reached[key.size()];
 }
 
 }  // namespace
 
 ModelFault model_fault(const std::string& pattern) {
   ModelFault fault;
-  extended_regex(pattern, fault);
+  extended_tokens(pattern, fault);
   return fault;
 }
 
@@ -116,18 +139,17 @@ QueryModel::QueryModel(std::vector<std::string> words, std::vector<std::int32_t>
 std::vector<std::uint32_t> QueryModel::matching(const std::string& pattern, const ModelQuery& query,
                                                 ModelFault* fault) const {
   ModelFault found;
-  std::string regex;
+  Tokens tokens;
   if (query.extended) {
-    regex = extended_regex(pattern, found);
+    tokens = extended_tokens(pattern, found);
   } else {
     std::string folded = pattern;
     if (fold_case_) std::transform(folded.begin(), folded.end(), folded.begin(), to_lower);
-    regex = basic_regex(folded);
+    tokens = basic_tokens(folded);
   }
   if (fault != nullptr) *fault = found;
   std::vector<std::uint32_t> lines;
-  if (found.fault != 0 || regex.empty()) return lines;
-  const std::regex compiled(regex);
+  if (found.fault != 0 || tokens.empty()) return lines;  // the empty pattern lists nothing
   for (std::uint32_t line = 0; line < words_.size(); ++line) {
     const std::string& word = words_[line];
     if (keys_[line].empty()) continue;
@@ -135,7 +157,7 @@ std::vector<std::uint32_t> QueryModel::matching(const std::string& pattern, cons
       const char first = word.empty() ? '\0' : (fold_case_ ? to_lower(word[0]) : word[0]);
       if (!lower(first)) continue;
     }
-    if (!std::regex_match(keys_[line], compiled)) continue;
+    if (!matches(tokens, keys_[line])) continue;
     if (query.excluded.count(line) != 0) continue;
     if (query.has_min_score && scores_[line] < query.min_score) continue;
     lines.push_back(line);

@@ -2,9 +2,11 @@
 // disagree with search/query.h when it goes wrong.
 //
 // Each line's key is its letters a..z (A..Z too on a list that folds case), other bytes dropped.
-// A pattern is turned into a regular expression over the key, written here from the rules of
-// include/lexfind_api.h and nothing of the library's: the richer syntax over every line with a
-// letter, the first syntax (without a leading "*") over the lines whose first byte is a letter.
+// A pattern is read into tokens, each the letters a cell may hold or a star, written here from the
+// rules of include/lexfind_api.h and nothing of the library's, and matched against the whole key
+// by working out which prefixes of the tokens match which prefixes of the key: the richer syntax
+// over every line with a letter, the first syntax (without a leading "*") over the lines whose
+// first byte is a letter.
 // The matches are sorted by key length, key and line, filtered, sorted by score if asked, cut.
 #pragma once
 
