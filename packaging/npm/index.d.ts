@@ -26,6 +26,42 @@
 // then by position in the word list.
 // end of what scripts/sync-docs makes
 
+// The types of the host (WebAssembly, Response, URL, Symbol.dispose) are taken from the
+// compiler's libraries where they declare them (lib "dom", "webworker", "esnext.disposable",
+// @types/node) and left out where they do not, so that these types compile under lib "es2022"
+// alone: each is looked up on globalThis (or SymbolConstructor), never named.
+
+type HostWasmModule = typeof globalThis extends { WebAssembly: { Module: { prototype: infer M } } }
+  ? M : never;
+type HostWasmMemory = typeof globalThis extends { WebAssembly: { Memory: { prototype: infer M } } }
+  ? M : never;
+type HostResponse = typeof globalThis extends { Response: { prototype: infer R } } ? R : never;
+type HostUrl = typeof globalThis extends { URL: { prototype: infer U } } ? U : never;
+type DisposeSymbol = SymbolConstructor extends { readonly dispose: infer K extends symbol } ? K : never;
+
+declare const compiledModule: unique symbol;
+
+/**
+ * A compiled `WebAssembly.Module`: the host's type where the compiler's libraries declare
+ * WebAssembly (lib "dom" or "webworker"); elsewhere a type of its own, which only
+ * {@link LexfindModule.module} gives.
+ */
+export type WasmModule = [HostWasmModule] extends [never]
+  ? { readonly [compiledModule]: true }
+  : HostWasmModule & object;
+
+/** A `WebAssembly.Memory`: the host's type where the compiler's libraries declare it. */
+export type WasmMemory = [HostWasmMemory] extends [never]
+  ? { readonly buffer: ArrayBuffer; grow(pages: number): number }
+  : HostWasmMemory;
+
+/**
+ * `[Symbol.dispose](): void` where the compiler's libraries declare `Symbol.dispose` (lib
+ * "esnext.disposable", or "esnext"), so that `using list = lexfind.wordList(bytes)` compiles;
+ * nothing where they do not.
+ */
+export type Disposal = { [K in DisposeSymbol]: () => void };
+
 /** Bytes as `fetch`, `fs.readFile` and `TextEncoder` give them. */
 export type Bytes = Uint8Array | ArrayBuffer | ArrayBufferView;
 
@@ -37,11 +73,11 @@ export type Bytes = Uint8Array | ArrayBuffer | ArrayBufferView;
  * path; elsewhere it is a URL.
  */
 export type WasmSource =
-  | WebAssembly.Module
+  | WasmModule
   | Bytes
-  | Response
-  | PromiseLike<Response | Bytes | WebAssembly.Module>
-  | URL
+  | HostResponse
+  | PromiseLike<HostResponse | Bytes | WasmModule>
+  | HostUrl
   | string;
 
 export interface LoadOptions {
@@ -62,8 +98,9 @@ export interface LoadOptions {
  * ```
  *
  * The module is compiled once per page, worker or process and instantiated anew for each call;
- * each worker loads its own. Rejects with a {@link LexfindError} when `lexfind.wasm` cannot be
- * fetched or read.
+ * each worker loads its own. Rejects with a {@link LexfindError}: `NOT_FOUND` (an HTTP error) or
+ * `READ` when `lexfind.wasm` cannot be fetched or read, `ARGUMENT` when what came is not
+ * lexfind.wasm (or `options` is not an object), `MEMORY` when no instance fits.
  */
 export function loadLexfind(options?: LoadOptions): Promise<LexfindModule>;
 
@@ -73,13 +110,17 @@ export function loadLexfind(options?: LoadOptions): Promise<LexfindModule>;
  */
 export function loadLexfindSync(options?: LoadOptions): LexfindModule;
 
-/** One instance of the module. Word lists belong to the instance they were loaded in. */
+/**
+ * One instance of the module. Word lists belong to the instance they were loaded in, and an
+ * instance to its thread: sending one to another thread (`postMessage`, `structuredClone`)
+ * throws a {@link LexfindError} with code `CLONE`; send {@link LexfindModule.module} instead.
+ */
 export class LexfindModule {
   private constructor();
   /** The library's version, "major.minor.patch". */
   readonly version: string;
   /** The compiled module, to send to a worker for its own `loadLexfind({ wasm })`. */
-  readonly module: WebAssembly.Module;
+  readonly module: WasmModule;
   /**
    * The instance's exports: the C interfaces themselves, for a host that calls them directly:
    * the handle-based one (`lexfind_list_from_bytes`, `lexfind_find`, `lexfind_results_text`, ...;
@@ -88,7 +129,7 @@ export class LexfindModule {
    * Pointers are numbers (read them with `>>> 0`); strings go in as NUL-terminated bytes placed
    * with `malloc`. In Node `lx_load` and `lexfind_list_open` read files; elsewhere they find none.
    */
-  readonly exports: WebAssembly.Exports;
+  readonly exports: LexfindExports;
   /**
    * A word list from its bytes (copied: the caller may reuse them). Every LF-ended line is a
    * word, empty lines included; CR bytes are dropped wherever they stand (CRLF files work); the
@@ -97,7 +138,8 @@ export class LexfindModule {
    *
    * Throws a {@link LexfindError}: `MEMORY` when the list's index would take more than a load may
    * (a quarter of the module's 4 GiB), or the memory could not grow; `TOO_LARGE` for 4 GiB or
-   * more; `ARGUMENT` (a `TypeError`) when `bytes` is not bytes, a string included.
+   * more; `ARGUMENT` (also a `TypeError`) when `bytes` is not bytes, a string included, or bytes
+   * whose `ArrayBuffer` was transferred to another thread.
    */
   wordList(bytes: Bytes): WordList;
   /**
@@ -106,7 +148,40 @@ export class LexfindModule {
    * under /proc is refused. Node.js only. Throws a {@link LexfindError}: `NOT_FOUND`, `ACCESS`,
    * `DIRECTORY`, `READ` (not read in full), `TOO_LARGE`, `MEMORY`, or `ARGUMENT`.
    */
-  openWordList(path: string | URL | Uint8Array): WordList;
+  openWordList(path: string | HostUrl | Uint8Array): WordList;
+}
+
+/**
+ * The exports of an instance: the C interfaces, their pointers and sizes as numbers (32-bit; read
+ * a pointer with `>>> 0`), their strings NUL-terminated bytes in `memory`. Other exports of the
+ * module are there too, as the platform gives them.
+ */
+export interface LexfindExports {
+  readonly memory: WasmMemory;
+  malloc(size: number): number;
+  free(pointer: number): void;
+  lexfind_version(): number;
+  lexfind_status_text(status: number): number;
+  lexfind_list_open(path: number, list: number): number;
+  lexfind_list_from_bytes(bytes: number, size: number, list: number): number;
+  lexfind_list_size(list: number): number;
+  lexfind_list_word(list: number, line: number, length: number): number;
+  lexfind_list_close(list: number): void;
+  lexfind_results_create(results: number): number;
+  lexfind_results_free(results: number): void;
+  lexfind_find(list: number, pattern: number, length: number, results: number): number;
+  lexfind_count(list: number, pattern: number, length: number, count: number): number;
+  lexfind_results_count(results: number): number;
+  lexfind_results_word(results: number, index: number, length: number): number;
+  lexfind_results_words(results: number, words: number, count: number): number;
+  lexfind_results_lines(results: number, lines: number, count: number): number;
+  lexfind_results_text(results: number, text: number, offsets: number, count: number): number;
+  /** 1 when the list at `path` was loaded, else 0. */
+  lx_load(path: number): number;
+  lx_find(pattern: number): number;
+  lx_get_result_count(): number;
+  lx_get_result(index: number): number;
+  readonly [name: string]: unknown;
 }
 
 /**
@@ -115,7 +190,12 @@ export class LexfindModule {
  * collection may come late or never. The module's memory itself does not shrink; a later list
  * reuses what a freed one gave back. It also keeps the string of each word that
  * {@link WordList.find} has listed, one a line, until it is freed or collected.
+ *
+ * A list belongs to the thread that loaded it: sending it to another (`postMessage`,
+ * `structuredClone`) throws a {@link LexfindError} with code `CLONE`. Send the list's bytes there
+ * instead, and load them in that thread's own instance.
  */
+export interface WordList extends Disposal {}
 export class WordList {
   private constructor();
   /** The number of words (lines) in the list. */
@@ -137,7 +217,8 @@ export class WordList {
   /**
    * Gives the list's memory back to its module; a freed list throws `FREED` when used. Where the
    * runtime has `Symbol.dispose`, the list has it too, so `using list = lexfind.wordList(...)`
-   * frees it at the end of the block (not declared here, for compilers without that symbol).
+   * frees it at the end of the block (declared where the compiler's libraries declare
+   * `Symbol.dispose`: see {@link Disposal}).
    */
   free(): void;
   /** The same as {@link WordList.free}. */
@@ -145,19 +226,25 @@ export class WordList {
 }
 
 /**
- * What every call throws on failure; `code` says why: `MEMORY`, `TOO_LARGE`, `NOT_FOUND`,
- * `ACCESS`, `DIRECTORY`, `READ`, `ARGUMENT` (thrown as a `TypeError` where the argument was of the
- * wrong kind), `FREED`, or `ABORTED` (the module stopped after an internal fault; load another).
- * After any other error the module and its lists stay usable.
+ * What every call of the package throws (or rejects with) on failure; `code` says why: `MEMORY`,
+ * `TOO_LARGE`, `NOT_FOUND`, `ACCESS`, `DIRECTORY`, `READ`, `ARGUMENT` (also a `TypeError` where an
+ * argument was of the wrong kind), `FREED`, `CLONE` (a list, an instance or a `Lexfind` object
+ * sent to another thread or cloned), or `ABORTED` (the module stopped after an internal fault;
+ * load another). `cause` holds the platform's error underneath, where there is one. After any
+ * error but `ABORTED` the module and its lists stay usable. `instanceof LexfindError` holds for
+ * the errors of both copies of the package, the one `import` gives and the one `require` gives.
  */
 export class LexfindError extends Error {
   readonly code: string;
 }
 
 /**
- * The class of earlier versions, kept for Node.js: one word list for the whole process, which
- * every `Lexfind` object shares and a `load` replaces for all. Synchronous: the module is
- * compiled by the first `new Lexfind()`.
+ * The class of earlier versions, kept for Node.js: one word list, which every `Lexfind` object
+ * shares and a `load` replaces for all, held by one instance of the module in this thread. So the
+ * list is per thread (and per copy of the package: `import` and `require` each have theirs): in a
+ * worker thread `find` gives nothing until that thread loads a list, and a `Lexfind` object sent
+ * to another thread throws a {@link LexfindError} with code `CLONE`. Synchronous: the module is
+ * compiled by the first `new Lexfind()` of the thread.
  *
  * ```js
  * const { Lexfind } = require("lexfind");
@@ -187,3 +274,22 @@ export class Lexfind {
 
 /** `node index.cjs WORDS PATTERN...`: prints each pattern's words, one a line; the exit status. */
 export function main(args: string[]): number;
+
+/** The default export: the named exports in one object (and itself as `default`). */
+export interface LexfindPackage {
+  readonly Lexfind: typeof Lexfind;
+  readonly LexfindError: typeof LexfindError;
+  readonly LexfindModule: typeof LexfindModule;
+  readonly WordList: typeof WordList;
+  readonly loadLexfind: typeof loadLexfind;
+  readonly loadLexfindSync: typeof loadLexfindSync;
+  readonly main: typeof main;
+  readonly default: LexfindPackage;
+}
+
+/**
+ * `import lexfind from "lexfind"`: the named exports in one object, the same as
+ * `require("lexfind")` gives in Node.
+ */
+declare const lexfind: LexfindPackage;
+export default lexfind;

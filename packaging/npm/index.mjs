@@ -3,6 +3,9 @@
 // import.meta.url), which bundlers that handle that form (webpack 5, Vite, Parcel) copy into
 // their output; where one does not, or the file is elsewhere, the option wasm says where, or
 // gives its bytes. Word lists come from bytes (what fetch gives); paths need Node (index.cjs).
+//
+// A page without a bundler imports this file by its path, or maps the name "lexfind" to it with
+// an import map; a module worker, which the page's import map does not reach, by its path.
 import {
   LexfindError, LexfindModule, WordList, argumentError, compileFrom, instantiate,
 } from "./lexfind-core.mjs";
@@ -17,7 +20,7 @@ let defaultModule = null;
 
 function compileDefault() {
   if (defaultModule === null) {
-    defaultModule = compileFrom(fetchUrl(new URL("./lexfind.wasm", import.meta.url)), fetchUrl);
+    defaultModule = compileFrom(new URL("./lexfind.wasm", import.meta.url), fetchUrl);
     defaultModule.catch(() => {
       defaultModule = null;
     });
@@ -54,4 +57,10 @@ function main() {
   throw needsNode("main");
 }
 
+// The default export holds the named ones (and itself as `default`, as require() gives it in
+// Node): import lexfind from "lexfind"; await lexfind.loadLexfind().
+const lexfind = { Lexfind, LexfindError, LexfindModule, WordList, loadLexfind, loadLexfindSync, main };
+lexfind.default = lexfind;
+
 export { Lexfind, LexfindError, LexfindModule, WordList, loadLexfind, loadLexfindSync, main };
+export default lexfind;

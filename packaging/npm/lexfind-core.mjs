@@ -31,9 +31,29 @@ const FILE_ANSWERS = {
 };
 
 // The error every failure of the package throws: `code` is the reason ("MEMORY", "TOO_LARGE",
-// "NOT_FOUND", "ARGUMENT", ...). TypeError for an argument of the wrong kind, with code
-// "ARGUMENT".
+// "NOT_FOUND", "ARGUMENT", ...), `cause` the error of the platform's underneath, where there is
+// one. An argument of the wrong kind throws a LexfindTypeError: a TypeError, as the platform's own
+// calls throw for one, that is a LexfindError all the same. Both carry a mark that
+// `instanceof LexfindError` looks for, registered under a global symbol, so that the test holds
+// for every error the package throws, whichever copy of the package threw it (import and require
+// each load their own: lexfind-core.cjs and lexfind-core.mjs).
+const ERROR_MARK = Symbol.for("lexfind.LexfindError");
+
 class LexfindError extends Error {
+  constructor(message, code, cause) {
+    super(message, cause === undefined ? undefined : { cause });
+    this.name = "LexfindError";
+    this.code = code;
+  }
+
+  static [Symbol.hasInstance](value) {
+    // A class derived from this one tests as classes do.
+    if (this !== LexfindError) return Function.prototype[Symbol.hasInstance].call(this, value);
+    return typeof value === "object" && value !== null && value[ERROR_MARK] === true;
+  }
+}
+
+class LexfindTypeError extends TypeError {
   constructor(message, code) {
     super(message);
     this.name = "LexfindError";
@@ -41,22 +61,93 @@ class LexfindError extends Error {
   }
 }
 
+for (const kind of [LexfindError, LexfindTypeError]) {
+  Object.defineProperty(kind.prototype, ERROR_MARK, { value: true });
+}
+
 function argumentError(message) {
-  const error = new TypeError(`lexfind: ${message}`);
-  error.code = "ARGUMENT";
-  return error;
+  return new LexfindTypeError(`lexfind: ${message}`, "ARGUMENT");
+}
+
+// `error` as a LexfindError: itself if it is one, else one with `code` that says `what` failed
+// and why, the error itself as its cause.
+function asLexfindError(error, code, what) {
+  if (error instanceof LexfindError) return error;
+  const reason = error instanceof Error ? error.message : String(error);
+  return new LexfindError(`lexfind: ${what}: ${reason}`, code, error);
+}
+
+// A word list, an instance of the module and a Lexfind object live in one thread: their words are
+// in the memory of an instance of the module there. Structured clone (postMessage,
+// structuredClone) copies an object's own enumerable properties in order, reading each, and the
+// objects they hold in turn. So each of these objects has first a property `notCloneable`, which
+// holds an object of its kind whose one property is a getter that throws: sending one to another
+// thread fails with a LexfindError that says how to share instead, rather than arriving as a husk
+// or failing on some part inside in the platform's own words. The getter is one level down so
+// that reading the property itself (a debugger's view of a list, a spread) throws nothing.
+const CLONE_MESSAGES = {
+  WordList: "a word list cannot be sent to another thread or cloned (postMessage, " +
+    "structuredClone): it lives in the memory of its module in this thread. Send the list's " +
+    "bytes (an ArrayBuffer, which may be transferred) and load them there with wordList(bytes)",
+  LexfindModule: "an instance of the module cannot be sent to another thread or cloned " +
+    "(postMessage, structuredClone): send its compiled module (lexfind.module) and call " +
+    "loadLexfind({ wasm: module }) there",
+  Lexfind: "a Lexfind object cannot be sent to another thread or cloned (postMessage, " +
+    "structuredClone): its word list belongs to this thread. Make a new Lexfind() there and load " +
+    "the list in it",
+};
+
+const NOT_CLONEABLE = {};
+for (const [kind, message] of Object.entries(CLONE_MESSAGES)) {
+  NOT_CLONEABLE[kind] = Object.freeze(Object.defineProperty({}, "clone", {
+    enumerable: true,
+    get() {
+      throw new LexfindError(`lexfind: ${message}`, "CLONE");
+    },
+  }));
+}
+
+// Called first in the constructor of a kind of CLONE_MESSAGES, so that the property comes first.
+function refuseClone(object, kind) {
+  object.notCloneable = NOT_CLONEABLE[kind];
 }
 
 // The bytes of a BufferSource (Uint8Array, any other view, ArrayBuffer, Node's Buffer), without a
-// copy; null for anything else.
+// copy; null for anything else. Bytes whose ArrayBuffer was transferred (postMessage with a
+// transfer list detaches it here) are refused: they would pass for no bytes at all.
 function asBytes(value) {
-  if (value instanceof Uint8Array) return value;
-  if (ArrayBuffer.isView(value)) return new Uint8Array(value.buffer, value.byteOffset, value.byteLength);
-  if (value instanceof ArrayBuffer) return new Uint8Array(value);
-  if (typeof SharedArrayBuffer !== "undefined" && value instanceof SharedArrayBuffer) {
-    return new Uint8Array(value);
+  let bytes;
+  if (value instanceof Uint8Array) {
+    bytes = value;
+  } else if (ArrayBuffer.isView(value) || value instanceof ArrayBuffer ||
+    (typeof SharedArrayBuffer !== "undefined" && value instanceof SharedArrayBuffer)) {
+    try {
+      bytes = ArrayBuffer.isView(value)
+        ? new Uint8Array(value.buffer, value.byteOffset, value.byteLength)
+        : new Uint8Array(value);
+    } catch (error) {
+      throw transferred();  // a view over a detached buffer cannot be made
+    }
+  } else {
+    return null;
   }
-  return null;
+  if (bytes.length === 0 && isDetached(bytes.buffer)) throw transferred();
+  return bytes;
+}
+
+function isDetached(buffer) {
+  if (typeof buffer.detached === "boolean") return buffer.detached;
+  try {
+    new Uint8Array(buffer, 0, 0);
+    return false;
+  } catch (error) {
+    return true;
+  }
+}
+
+function transferred() {
+  return argumentError("these bytes were transferred to another thread (their ArrayBuffer is detached); " +
+    "keep a copy (bytes.slice()) to use them here too");
 }
 
 const encoder = new TextEncoder();
@@ -65,10 +156,25 @@ const encoder = new TextEncoder();
 // sequence, so decoding the NUL-separated words at once gives what decoding each would.
 const decoder = new TextDecoder("utf-8");
 
+// The lists collected without free(), freed then: one registry for every instance, which lives as
+// long as the package does. (With a registry of each instance's own, collected with it, Node 20
+// was seen to run no more cleanups at all, of any registry, once a few instances had gone.) The
+// holdings keep the instance until its list is freed, as the list itself did.
+const droppedLists = typeof FinalizationRegistry === "function"
+  ? new FinalizationRegistry(({ owner, list, results }) => {
+    try {
+      owner._release({ list, results });
+    } catch (error) {
+      // the instance is marked stopped, and says so at its next call
+    }
+  })
+  : null;
+
 // One instance of lexfind.wasm, with its own memory: the object loadLexfind() gives. Word lists
 // belong to the instance they were made in.
 class LexfindModule {
   constructor(wasmModule, files) {
+    refuseClone(this, "LexfindModule");
     this._module = wasmModule;
     this._files = files;
     this._broken = false;
@@ -77,9 +183,6 @@ class LexfindModule {
     this._u8 = null;
     this._view = null;
     this._words32 = null;
-    this._lists = typeof FinalizationRegistry === "function"
-      ? new FinalizationRegistry((handles) => this._release(handles))
-      : null;
   }
 
   // The compiled module, to hand to a worker (postMessage) for its own loadLexfind({ wasm }).
@@ -144,10 +247,15 @@ class LexfindModule {
   }
 
   _attach(instance) {
+    const missing = REQUIRED_EXPORTS.find((name) => typeof instance.exports[name] !== "function");
+    if (missing !== undefined || !(instance.exports.memory instanceof WebAssembly.Memory)) {
+      throw new LexfindError(`lexfind: the module is not lexfind.wasm (no export ${missing || "memory"})`,
+        "ARGUMENT");
+    }
     this._exports = instance.exports;
     this._memory = instance.exports.memory;
     this._renew();
-    this._exports.__wasm_call_ctors();
+    this._call("__wasm_call_ctors");
     // Room for the three outputs of lexfind_results_text and one size, and a pattern buffer that
     // grows with the longest pattern asked for.
     this._out = this._malloc(16);
@@ -215,7 +323,7 @@ class LexfindModule {
   }
 
   _malloc(size) {
-    const at = this._exports.malloc(size) >>> 0;
+    const at = this._call("malloc", size) >>> 0;
     if (at === 0) throw new LexfindError("lexfind: out of memory", "MEMORY");
     return at;
   }
@@ -239,9 +347,11 @@ class LexfindModule {
     }
   }
 
+  // Marks the instance stopped after a trap inside it (`error`, or a failure of its allocator),
+  // and gives the error to throw.
   _fault(error) {
     this._broken = true;
-    return error;
+    return asLexfindError(error, "ABORTED", "the module stopped after an internal error; load it again");
   }
 
   // Puts `bytes` where the module can read them, in a block of their own, which the caller frees.
@@ -284,7 +394,7 @@ class LexfindModule {
 
   _patternBuffer(room) {
     if (room <= this._patternRoom) return;
-    if (this._patternAt !== 0) this._exports.free(this._patternAt);
+    if (this._patternAt !== 0) this._call("free", this._patternAt);
     this._patternAt = 0;
     this._patternRoom = 0;
     const size = Math.max(room, 64);
@@ -327,7 +437,7 @@ class LexfindModule {
       at = this._place(source);
       return this._open("lexfind_list_from_bytes", [at, source.length], "cannot load the word list");
     } finally {
-      if (at !== 0 && !this._broken) this._exports.free(at);
+      if (at !== 0 && !this._broken) this._call("free", at);
     }
   }
 
@@ -346,7 +456,7 @@ class LexfindModule {
     try {
       return this._open("lexfind_list_open", [at], `cannot open ${decoder.decode(name)}`);
     } finally {
-      if (!this._broken) this._exports.free(at);
+      if (!this._broken) this._call("free", at);
     }
   }
 
@@ -362,18 +472,21 @@ class LexfindModule {
     }
     const results = this._u32(out);
     const wordList = new WordList(this, list, results);
-    if (this._lists) this._lists.register(wordList, { list, results }, wordList);
+    if (droppedLists) droppedLists.register(wordList, { owner: this, list, results }, wordList);
     return wordList;
   }
 
+  // Frees a list's handles: by free(), which throws what went wrong, or by the registry, after
+  // the list was collected, where nothing may be thrown (a stopped instance says so at its next
+  // call).
   _release(handles) {
     if (this._broken) return;
-    this._exports.lexfind_results_free(handles.results);
-    this._exports.lexfind_list_close(handles.list);
+    this._call("lexfind_results_free", handles.results);
+    this._call("lexfind_list_close", handles.list);
   }
 
   _forget(wordList) {
-    if (this._lists) this._lists.unregister(wordList);
+    if (droppedLists) droppedLists.unregister(wordList);
   }
 }
 
@@ -383,6 +496,7 @@ class LexfindModule {
 // that find() has listed, kept as long as the list is.
 class WordList {
   constructor(owner, list, results) {
+    refuseClone(this, "WordList");
     this._owner = owner;
     this._list = list;
     this._results = results;
@@ -603,44 +717,98 @@ function describe(pattern) {
 // The Lexfind object over a compiled module, at once (Node, and small modules anywhere).
 function instantiateSync(wasmModule, files) {
   const lexfind = new LexfindModule(wasmModule, files);
-  lexfind._attach(new WebAssembly.Instance(wasmModule, lexfind._imports()));
+  let instance;
+  try {
+    instance = new WebAssembly.Instance(wasmModule, lexfind._imports());
+  } catch (error) {
+    throw instanceError(error);
+  }
+  lexfind._attach(instance);
   return lexfind;
 }
 
 // The same without blocking (what a browser's main thread should use).
 async function instantiate(wasmModule, files) {
   const lexfind = new LexfindModule(wasmModule, files);
-  lexfind._attach(await WebAssembly.instantiate(wasmModule, lexfind._imports()));
+  let instance;
+  try {
+    instance = await WebAssembly.instantiate(wasmModule, lexfind._imports());
+  } catch (error) {
+    throw instanceError(error);
+  }
+  lexfind._attach(instance);
   return lexfind;
 }
 
+// Why a module would not instantiate: no memory for a new instance (a RangeError), or a module
+// that is not lexfind.wasm, whose imports are not the ones given.
+function instanceError(error) {
+  return error instanceof RangeError
+    ? asLexfindError(error, "MEMORY", "no memory for an instance of lexfind.wasm")
+    : asLexfindError(error, "ARGUMENT", "the module is not lexfind.wasm");
+}
+
+// What the package calls of the module's exports; a module without one is not lexfind.wasm.
+const REQUIRED_EXPORTS = ["__wasm_call_ctors", "malloc", "free", "lexfind_version",
+  "lexfind_status_text", "lexfind_list_open", "lexfind_list_from_bytes", "lexfind_list_size",
+  "lexfind_list_close", "lexfind_results_create", "lexfind_results_free", "lexfind_find",
+  "lexfind_count", "lexfind_results_word", "lexfind_results_lines", "lexfind_results_text",
+  "lexfind_file_buffer"];
+
 // A compiled module from what an option `wasm` may be: a WebAssembly.Module, its bytes, or a
 // Response (or a promise of one, as fetch gives). `fetchUrl` turns a URL or a string into a
-// Response, or into bytes, where the entry point can.
-async function compileFrom(source, fetchUrl) {
-  source = await source;
+// Response, or into bytes, where the entry point can. `where` names the source in messages.
+// Every failure is a LexfindError: READ when the bytes could not be had, NOT_FOUND for an HTTP
+// error, ARGUMENT for what is not lexfind.wasm.
+async function compileFrom(source, fetchUrl, where = "the option wasm") {
+  try {
+    source = await source;
+  } catch (error) {
+    throw asLexfindError(error, "READ", `cannot fetch lexfind.wasm (${where})`);
+  }
   if (source instanceof WebAssembly.Module) return source;
   const bytes = asBytes(source);
-  if (bytes !== null) return WebAssembly.compile(bytes);
+  if (bytes !== null) return compiled(() => WebAssembly.compile(bytes), where, "");
   if (typeof source === "string" || source instanceof URL) {
-    return compileFrom(fetchUrl(source), fetchUrl);
+    let fetched;
+    try {
+      fetched = fetchUrl(source);
+    } catch (error) {
+      fetched = Promise.reject(error);
+    }
+    return compileFrom(fetched, fetchUrl, String(source));
   }
   if (typeof Response === "function" && source instanceof Response) {
+    const url = source.url || where;
     if (!source.ok) {
-      throw new LexfindError(`lexfind: cannot fetch lexfind.wasm (${source.url}): HTTP ${source.status}`,
+      throw new LexfindError(`lexfind: cannot fetch lexfind.wasm (${url}): HTTP ${source.status}`,
         "NOT_FOUND");
     }
+    const type = (source.headers.get("Content-Type") || "").split(";")[0].trim();
     // Streaming compilation needs the server to say application/wasm; without it, the bytes.
-    if (typeof WebAssembly.compileStreaming === "function" &&
-      (source.headers.get("Content-Type") || "").split(";")[0].trim() === "application/wasm") {
-      return WebAssembly.compileStreaming(source);
+    if (typeof WebAssembly.compileStreaming === "function" && type === "application/wasm") {
+      return compiled(() => WebAssembly.compileStreaming(source), url, type);
     }
-    return WebAssembly.compile(await source.arrayBuffer());
+    return compiled(async () => WebAssembly.compile(await source.arrayBuffer()), url, type);
   }
   throw argumentError("the option wasm is a WebAssembly.Module, its bytes, a Response, or a URL");
 }
 
+// What compile() compiles, or the reason it did not: bytes that are not a module (a server that
+// answers with a page of its own, say), or bytes that could not be read.
+async function compiled(compile, where, type) {
+  try {
+    return await compile();
+  } catch (error) {
+    if (error instanceof WebAssembly.CompileError) {
+      throw new LexfindError(`lexfind: ${where} is not lexfind.wasm${type ? ` (sent as ${type})` : ""}: ` +
+        error.message, "ARGUMENT", error);
+    }
+    throw asLexfindError(error, "READ", `cannot read lexfind.wasm (${where})`);
+  }
+}
+
 export {
   FILE_ANSWERS, HEAP_MAX, LexfindError, LexfindModule, WordList, asBytes, argumentError,
-  compileFrom, instantiate, instantiateSync,
+  compileFrom, instantiate, instantiateSync, refuseClone,
 };

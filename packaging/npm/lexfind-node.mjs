@@ -1,7 +1,7 @@
 // lexfind-node.mjs: what Node.js has and a browser has not: lexfind.wasm read from the package's
 // folder, at once if need be (loadLexfindSync), word lists opened from a path (the module's one
 // file import answered through fs), and the Lexfind class of earlier versions with its one list
-// for the whole process. The Node entry points, node.mjs (import) and index.cjs (require), each
+// for the thread (for each copy of the package in each thread). The Node entry points, node.mjs (import) and index.cjs (require), each
 // make their face with nodeFace; the package build makes lexfind-node.cjs of this file for
 // index.cjs, so it imports only Node's modules and lexfind-core, and never asks for its own URL.
 import fs from "node:fs";
@@ -9,7 +9,7 @@ import url from "node:url";
 
 import {
   FILE_ANSWERS, LexfindError, LexfindModule, WordList, argumentError, asBytes, compileFrom,
-  instantiate, instantiateSync,
+  instantiate, instantiateSync, refuseClone,
 } from "./lexfind-core.mjs";
 
 // Where the module's file import is answered from: Node's fs, reading as index/word_file.cpp
@@ -87,14 +87,37 @@ function readWhole(descriptor, buffer) {
   return fs.readSync(descriptor, past, 0, 1, null) === 0 ? FILE_ANSWERS.READ : FILE_ANSWERS.NOT_READ;
 }
 
+// A failure of fs on `file` as a LexfindError, its code as the native reader would give it.
+function fileError(error, file) {
+  const code = { ENOENT: "NOT_FOUND", ENOTDIR: "NOT_FOUND", EACCES: "ACCESS", EPERM: "ACCESS",
+    EISDIR: "DIRECTORY" }[error && error.code] || "READ";
+  return new LexfindError(`lexfind: cannot read ${file}: ${error && error.message}`, code, error);
+}
+
+function readFileSync(file) {
+  try {
+    return fs.readFileSync(file);
+  } catch (error) {
+    throw fileError(error, file);
+  }
+}
+
 // In Node a string names a file; a URL may be file:, or http(s): where fetch is (Node 18).
 function fetchUrl(source) {
   if (typeof source !== "string" && source.protocol !== "file:") return fetch(source.href);
   const file = typeof source === "string" ? source : url.fileURLToPath(source);
   return fs.promises.readFile(file).catch((error) => {
-    throw new LexfindError(`lexfind: cannot read ${file}: ${error.message}`,
-      error.code === "ENOENT" ? "NOT_FOUND" : "READ");
+    throw fileError(error, file);
   });
+}
+
+// A module compiled at once from its bytes, read from `where`.
+function compileSync(bytes, where) {
+  try {
+    return new WebAssembly.Module(bytes);
+  } catch (error) {
+    throw new LexfindError(`lexfind: ${where} is not lexfind.wasm: ${error.message}`, "ARGUMENT", error);
+  }
 }
 
 function optionsOf(options) {
@@ -108,10 +131,11 @@ function optionsOf(options) {
 function moduleSync(source) {
   if (source instanceof WebAssembly.Module) return source;
   const bytes = asBytes(source);
-  if (bytes !== null) return new WebAssembly.Module(bytes);
-  if (typeof source === "string") return new WebAssembly.Module(fs.readFileSync(source));
+  if (bytes !== null) return compileSync(bytes, "the option wasm");
+  if (typeof source === "string") return compileSync(readFileSync(source), source);
   if (source instanceof URL && source.protocol === "file:") {
-    return new WebAssembly.Module(fs.readFileSync(url.fileURLToPath(source)));
+    const file = url.fileURLToPath(source);
+    return compileSync(readFileSync(file), file);
   }
   throw argumentError("loadLexfindSync takes the option wasm as a WebAssembly.Module, its bytes, a path or a file: URL");
 }
@@ -123,13 +147,13 @@ function nodeFace(wasmPath) {
   let defaultModule = null;
 
   function defaultModuleSync() {
-    if (defaultModule === null) defaultModule = new WebAssembly.Module(fs.readFileSync(wasmPath));
+    if (defaultModule === null) defaultModule = compileSync(readFileSync(wasmPath), wasmPath);
     return defaultModule;
   }
 
   async function defaultModuleAsync() {
     if (defaultModule === null) {
-      const compiled = await WebAssembly.compile(await fetchUrl(wasmPath));
+      const compiled = await compileFrom(fetchUrl(wasmPath), fetchUrl, wasmPath);
       if (defaultModule === null) defaultModule = compiled;
     }
     return defaultModule;
@@ -148,14 +172,17 @@ function nodeFace(wasmPath) {
     return instantiateSync(wasm === undefined ? defaultModuleSync() : moduleSync(wasm), nodeFiles);
   }
 
-  // The Lexfind class of earlier versions, which reached the native library: one word list for
-  // the whole process, which every Lexfind object shares and a load replaces for all. It runs on
-  // one instance of the module, made by the first new Lexfind().
+  // The Lexfind class of earlier versions, which reached the native library: one word list,
+  // which every Lexfind object shares and a load replaces for all. It runs on one instance of the
+  // module, made by the first new Lexfind(), and an instance belongs to its thread: the list is
+  // this face's, in this thread. A worker thread starts with none (its finds give nothing until
+  // it loads one), and import and require, each a face of its own, each have theirs.
   let shared = null;  // { lexfind: LexfindModule, list: WordList or null }
 
   class Lexfind {
     // An argument (earlier versions took the native library's path) is accepted and not used.
     constructor() {
+      refuseClone(this, "Lexfind");
       if (shared === null) shared = { lexfind: loadLexfindSync(), list: null };
     }
 
@@ -196,6 +223,9 @@ function nodeFace(wasmPath) {
 
   // node index.cjs WORDS PATTERN...: each pattern's words, one a line; the exit status.
   function main(args) {
+    if (!Array.isArray(args) || args.some((arg) => typeof arg !== "string")) {
+      throw argumentError("main takes the command line's arguments, an array of strings");
+    }
     if (args.length < 2) {
       process.stderr.write("usage: node index.cjs WORDS PATTERN...\n");
       return 2;
@@ -214,9 +244,14 @@ function nodeFace(wasmPath) {
     return 0;
   }
 
-  return {
+  // What require("lexfind") gives, and the default export of import: the named exports, and
+  // `default`, itself, so that a default import compiled to CommonJS (require("lexfind").default)
+  // finds the same.
+  const face = {
     Lexfind, LexfindError, LexfindModule, WordList, loadLexfind, loadLexfindSync, main,
   };
+  face.default = face;
+  return face;
 }
 
 export { nodeFace };

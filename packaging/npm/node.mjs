@@ -3,7 +3,8 @@
 // CommonJS form has no import.meta.url, but a __dirname.
 //
 // A program that takes the package both ways, import and require, gets two copies of it: each
-// has its own Lexfind list and its own classes, so test an error's code rather than its class.
+// has its own Lexfind list and its own classes (an error of either copy is a LexfindError of
+// both, though: lexfind-core.mjs says how).
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -13,6 +14,9 @@ const wasmPath = typeof import.meta.url === "string"
   ? fileURLToPath(new URL("./lexfind.wasm", import.meta.url))
   : path.join(typeof __dirname === "string" ? __dirname : process.cwd(), "lexfind.wasm");
 
+const lexfind = nodeFace(wasmPath);
+
 export const {
   Lexfind, LexfindError, LexfindModule, WordList, loadLexfind, loadLexfindSync, main,
-} = nodeFace(wasmPath);
+} = lexfind;
+export default lexfind;

@@ -1,3 +1,4 @@
 // browser-entry.mjs: what scripts/test-wasm bundles for the browser test, as a web game's own
-// bundle would take the package.
+// bundle would take the package: its named exports and its default one.
 export * from "lexfind";
+export { default } from "lexfind";

@@ -1,17 +1,19 @@
-// browser.mjs: the npm package in a real browser. Serves a test page (browser-page.mjs), the
-// installed package, the word lists and what the command-line host lists for them (as JSON) from
-// a small HTTP server on 127.0.0.1, opens the page in headless Chromium, and waits for the page
-// to post its report. The page imports the package (or a bundle of it), fetches lexfind.wasm and
-// the lists the way a web game would, and checks the words of every pattern of cases.mjs, in a
-// module worker too.
+// browser.mjs: the npm package in a real browser. Serves a test page (browser-page.html and
+// browser-page.mjs), the installed package where a project's own server would have it
+// (/node_modules/lexfind/), the word lists and what the command-line host lists for them (as
+// JSON) from a small HTTP server on 127.0.0.1, opens the page in headless Chromium, and waits for
+// the page to post its report. The page is one without a bundler: its import map gives the name
+// "lexfind" the package's module, and its module worker imports the package by its path. It
+// fetches lexfind.wasm and the lists the way a web game would, and checks the words of every
+// pattern of cases.mjs, in the worker too.
 //
 //   node browser.mjs PACKAGE_FOLDER [BUNDLE]
 //
 // PACKAGE_FOLDER is the installed package (node_modules/lexfind); BUNDLE, when given, is an ES
-// module bundle of it for the browser, which the page imports instead, with lexfind.wasm served
-// beside it, where a bundle that leaves new URL("./lexfind.wasm", import.meta.url) alone looks
-// for it. LEXFIND_CLI and LEXFIND_SAMPLE_WORDS as for cases.mjs; CHROMIUM names the browser
-// (default: chromium). Exits 0 when the page reports no failure.
+// module bundle of it for the browser, which the import map and the worker name instead, with
+// lexfind.wasm served beside it, where a bundle that leaves new URL("./lexfind.wasm",
+// import.meta.url) alone looks for it. LEXFIND_CLI and LEXFIND_SAMPLE_WORDS as for cases.mjs;
+// CHROMIUM names the browser (default: chromium). Exits 0 when the page reports no failure.
 import { spawn } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
@@ -40,23 +42,30 @@ const TYPES = { ".mjs": "text/javascript", ".js": "text/javascript", ".cjs": "te
   ".wasm": "application/wasm", ".html": "text/html", ".json": "application/json",
   ".txt": "text/plain" };
 
-// What the server answers: a path, or the bytes themselves.
+// The package's module where the page and the worker name it, and what names it instead for the
+// bundled run.
+const MODULE = "/node_modules/lexfind/index.mjs";
+const entry = bundle ? "/bundle/lexfind.mjs" : MODULE;
+const served = (file) => fs.readFileSync(path.join(here, file), "utf8").replaceAll(MODULE, entry);
+
+// What the server answers: a file's path, or [the bytes themselves, their extension's type].
 const routes = new Map([
-  ["/", path.join(here, "browser-page.html")],
+  ["/", [served("browser-page.html"), ".html"]],
   ["/browser-page.mjs", path.join(here, "browser-page.mjs")],
-  ["/browser-worker.mjs", path.join(here, "browser-worker.mjs")],
+  ["/browser-worker.mjs", [served("browser-worker.mjs"), ".mjs"]],
   ["/lists/sample.txt", LISTS.sample],
   ["/lists/wamerican.txt", LISTS.wamerican],
-  ["/expected.json", Buffer.from(JSON.stringify({ patterns: PATTERNS, lists: expected }))],
+  ["/expected.json", [JSON.stringify({ patterns: PATTERNS, lists: expected }), ".json"]],
+  // What a server that answers every path with a page of its own sends for lexfind.wasm.
+  ["/not-wasm/lexfind.wasm", ["<!doctype html>\n<title>Not found</title>\n", ".html"]],
 ]);
 for (const file of fs.readdirSync(packageFolder)) {
-  routes.set(`/lexfind/${file}`, path.join(packageFolder, file));
+  routes.set(`/node_modules/lexfind/${file}`, path.join(packageFolder, file));
 }
 if (bundle) {
   routes.set("/bundle/lexfind.mjs", bundle);
   routes.set("/bundle/lexfind.wasm", path.join(packageFolder, "lexfind.wasm"));
 }
-const entry = bundle ? "/bundle/lexfind.mjs" : "/lexfind/index.mjs";
 
 let report;
 const reported = new Promise((resolve) => {
@@ -79,8 +88,8 @@ const server = http.createServer((request, response) => {
     response.writeHead(404).end();
     return;
   }
-  const body = Buffer.isBuffer(route) ? route : fs.readFileSync(route);
-  const type = Buffer.isBuffer(route) ? TYPES[".json"] : TYPES[path.extname(route)] || "application/octet-stream";
+  const [body, extension] = Array.isArray(route) ? route : [fs.readFileSync(route), path.extname(route)];
+  const type = TYPES[extension] || "application/octet-stream";
   response.writeHead(200, { "Content-Type": type, "Cache-Control": "no-store" }).end(body);
 });
 await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
@@ -90,7 +99,7 @@ const profile = fs.mkdtempSync(path.join(os.tmpdir(), "lexfind-chromium-"));
 const browser = spawn(process.env.CHROMIUM || "chromium", [
   "--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--no-first-run",
   "--no-default-browser-check", "--disable-extensions", `--user-data-dir=${profile}`,
-  `http://127.0.0.1:${port}/?entry=${encodeURIComponent(entry)}`,
+  `http://127.0.0.1:${port}/`,
 ], { stdio: ["ignore", "ignore", "pipe"], detached: true });
 let browserLog = "";
 browser.stderr.on("data", (chunk) => {
@@ -121,4 +130,8 @@ if (outcome.failures.length > 0) {
   for (const failure of outcome.failures.slice(0, 20)) console.error(`  ${failure}`);
   process.exit(1);
 }
-console.log(`   ${what} (${outcome.browser}): ${outcome.checks} checks passed`);
+if (outcome.entry !== new URL(entry, `http://127.0.0.1:${port}/`).href) {
+  console.error(`FAIL: ${what}: the page imported ${outcome.entry}, not ${entry}`);
+  process.exit(1);
+}
+console.log(`   ${what} (${outcome.browser}): ${outcome.checks} checks passed, a page with an import map and a module worker`);

@@ -2,13 +2,14 @@
 // command-line host's. scripts/test-wasm runs it installed, and bundled by esbuild for Node as an
 // ES module and as CommonJS, alone in a folder with lexfind.wasm.
 //   node host.mjs WORDS PATTERN...
-import { LexfindError, loadLexfind } from "lexfind";
+// The default export and a named one, so that the bundles resolve both.
+import lexfind, { LexfindError } from "lexfind";
 
 async function main([words, ...patterns]) {
-  const lexfind = await loadLexfind();
+  const lx = await lexfind.loadLexfind();
   let list;
   try {
-    list = lexfind.openWordList(words);
+    list = lx.openWordList(words);
   } catch (error) {
     if (!(error instanceof LexfindError)) throw error;
     console.error(error.message);

@@ -2,24 +2,30 @@
 // "lexfind", installed from its tarball), against the command-line host: the same words in the
 // same order for every pattern of cases.mjs, on the sample list and on wamerican, through the
 // word list objects, the Lexfind class of earlier versions and the module's four exports; then
-// what the package adds: errors, the refusals of a load from a path, the module's imports (its
-// one file call, no system call), memory given back, bytes that are not UTF-8, the ways to hand
-// it lexfind.wasm, worker threads.
+// what the package adds: the default export, errors (every one a LexfindError), the refusals of a
+// load from a path, the module's imports (its one file call, no system call), memory given back,
+// bytes that are not UTF-8, the ways to hand it lexfind.wasm, worker threads (what may be sent to
+// one and what may not, and the Lexfind class's list, which is the thread's).
 // Run: node --test, in a folder where "lexfind" is installed, with LEXFIND_CLI and
 // LEXFIND_SAMPLE_WORDS set (scripts/test-wasm).
 import assert from "node:assert/strict";
 import fs from "node:fs";
+import http from "node:http";
 import { createRequire } from "node:module";
 import os from "node:os";
 import path from "node:path";
 import test from "node:test";
 import { pathToFileURL } from "node:url";
-import { Worker } from "node:worker_threads";
+import { MessageChannel, Worker } from "node:worker_threads";
 
-import * as lexfind from "lexfind";
+import lexfindDefault, * as lexfind from "lexfind";
 import { LISTS, PATTERNS, expectedWords } from "./cases.mjs";
 
 const require = createRequire(import.meta.url);
+// The copy of the package that require gives, beside the one of import.
+const required = require("lexfind");
+const NAMES = ["Lexfind", "LexfindError", "LexfindModule", "WordList", "loadLexfind",
+  "loadLexfindSync", "main"];
 const wasmPath = require.resolve("lexfind/lexfind.wasm");
 const folder = fs.mkdtempSync(path.join(os.tmpdir(), "lexfind-npm-"));
 test.after(() => fs.rmSync(folder, { recursive: true }));
@@ -97,15 +103,26 @@ test("the four exports of the module list the same", () => {
 });
 
 test("import and require give the same face, and a bundle-free require works alone", () => {
-  const required = require("lexfind");
-  for (const name of ["Lexfind", "LexfindError", "LexfindModule", "WordList", "loadLexfind",
-    "loadLexfindSync", "main"]) {
+  for (const name of NAMES) {
     assert.equal(typeof lexfind[name], "function", name);
     assert.equal(typeof required[name], "function", name);
   }
   const fromRequire = required.loadLexfindSync().wordList(Buffer.from("cat\ncot\n"));
   assert.deepEqual(fromRequire.find("c%t"), ["cat", "cot"]);
   assert.ok(fromRequire instanceof required.WordList);
+});
+
+// import lexfind from "lexfind", and the same compiled to CommonJS: require("lexfind").default,
+// or, through the helper TypeScript and bundlers add, require("lexfind") itself.
+test("the default export holds the named exports, through import and through require", () => {
+  const interop = (module) => (module && module.__esModule ? module : { default: module });
+  for (const [what, face, named] of [["import", lexfindDefault, lexfind], ["require", required.default, required],
+    ["require, through the interop helper", interop(required).default, required]]) {
+    for (const name of NAMES) assert.equal(face[name], named[name], `${what}: ${name}`);
+    assert.equal(face.default, face, what);
+  }
+  const list = lexfindDefault.loadLexfindSync().wordList(Buffer.from("cat\ncot\n"));
+  assert.deepEqual(list.find("c%t"), ["cat", "cot"]);
 });
 
 test("words that are not UTF-8, or hold a NUL, and lists without a final LF", () => {
@@ -181,37 +198,139 @@ test("find reads the module's memory afresh once it has grown", () => {
   list.free();
 });
 
-test("failures throw an Error that says why, and the module goes on", () => {
-  const lx = lexfind.loadLexfindSync();
-  const good = lx.wordList(new TextEncoder().encode("cat\ncot\n"));
-  // what is asked, the error's class, its code, a piece of its message (paths: the next test)
+// Every failure is a LexfindError, of both copies of the package whichever threw it, named so,
+// with its code; one of an argument of the wrong kind is a TypeError too.
+function assertLexfindError(error, code, says, typeError, where) {
+  assert.ok(error instanceof lexfind.LexfindError, `${where}: ${error}`);
+  assert.ok(error instanceof required.LexfindError, `${where}: ${error}, to the other copy`);
+  assert.equal(error.name, "LexfindError", `${where}: ${error}`);
+  assert.equal(error.code, code, `${where}: ${error}`);
+  assert.match(error.message, says, `${where}: ${error}`);
+  assert.equal(error instanceof TypeError, typeError, `${where}: ${error}, TypeError or not`);
+}
+
+// Bytes whose ArrayBuffer went to another thread: transferred, as postMessage does.
+function transferredAway(bytes) {
+  structuredClone(bytes, { transfer: [bytes.buffer || bytes] });
+  return bytes;
+}
+
+// What is not lexfind.wasm: bytes that are no module, a module with nothing in it, and one whose
+// one import (x.y, a function) the package does not give.
+const NOT_WASM = Buffer.from("<!doctype html>\n");
+const EMPTY_MODULE = Buffer.from([0, 97, 115, 109, 1, 0, 0, 0]);
+const OTHER_MODULE = Buffer.concat([EMPTY_MODULE,
+  Buffer.from([1, 4, 1, 0x60, 0, 0, 2, 7, 1, 1, 120, 1, 121, 0, 0])]);
+
+test("failures throw a LexfindError that says why, and the module goes on", () => {
+  // what is asked of a face of the package (import's or require's), the code, a piece of the
+  // message, whether it is a TypeError too (paths of lists: the next test)
   const cases = [
-    [() => lx.openWordList(42), TypeError, "ARGUMENT", "path"],
-    [() => lx.wordList("cat\n"), TypeError, "ARGUMENT", "TextEncoder"],
-    [() => lx.wordList({ length: 3 }), TypeError, "ARGUMENT", "not a word list"],
-    [() => lx.wordList(), TypeError, "ARGUMENT", "not a word list"],
-    [() => good.find(7), TypeError, "ARGUMENT", "pattern"],
-    [() => good.count(null), TypeError, "ARGUMENT", "pattern"],
+    [(face, lx) => lx.openWordList(42), "ARGUMENT", /path/, true],
+    [(face, lx) => lx.wordList("cat\n"), "ARGUMENT", /TextEncoder/, true],
+    [(face, lx) => lx.wordList({ length: 3 }), "ARGUMENT", /not a word list/, true],
+    [(face, lx) => lx.wordList(), "ARGUMENT", /not a word list/, true],
+    [(face, lx, good) => good.find(7), "ARGUMENT", /pattern/, true],
+    [(face, lx, good) => good.count(null), "ARGUMENT", /pattern/, true],
+    [(face, lx) => lx.wordList(transferredAway(new Uint8Array([99, 10]).buffer)), "ARGUMENT", /transferred/, true],
+    [(face, lx) => lx.wordList(transferredAway(new Uint8Array([99, 10]))), "ARGUMENT", /transferred/, true],
+    [(face, lx) => lx.wordList(transferredAway(new DataView(new ArrayBuffer(2)))), "ARGUMENT", /transferred/, true],
+    [(face, lx, good) => good.find(transferredAway(new Uint8Array([99]))), "ARGUMENT", /transferred/, true],
     // 4 GiB of bytes, never touched (the pages stay unmapped): more than 32-bit numbers reach
-    [() => lx.wordList(new Uint8Array(2 ** 32)), lexfind.LexfindError, "TOO_LARGE", "too large"],
+    [(face, lx) => lx.wordList(new Uint8Array(2 ** 32)), "TOO_LARGE", /too large/, false],
     // one line of 100,000 random letters: billions of trie nodes, refused before they are made
-    [() => lx.wordList(randomLine(100000)), lexfind.LexfindError, "MEMORY", "out of memory"],
+    [(face, lx) => lx.wordList(randomLine(100000)), "MEMORY", /out of memory/, false],
+    [(face) => face.loadLexfindSync(7), "ARGUMENT", /options/, true],
+    [(face) => face.loadLexfindSync({ wasm: 42 }), "ARGUMENT", /option wasm/, true],
+    [(face) => face.loadLexfindSync({ wasm: new Response(NOT_WASM) }), "ARGUMENT", /option wasm/, true],
+    [(face) => face.loadLexfindSync({ wasm: path.join(folder, "missing.wasm") }), "NOT_FOUND", /missing\.wasm/, false],
+    [(face) => face.loadLexfindSync({ wasm: folder }), "DIRECTORY", /EISDIR/, false],
+    [(face) => face.loadLexfindSync({ wasm: NOT_WASM }), "ARGUMENT", /not lexfind\.wasm/, false],
+    [(face) => face.loadLexfindSync({ wasm: EMPTY_MODULE }), "ARGUMENT", /not lexfind\.wasm/, false],
+    [(face) => face.loadLexfindSync({ wasm: OTHER_MODULE }), "ARGUMENT", /not lexfind\.wasm/, false],
+    [(face) => new face.Lexfind().load(42), "ARGUMENT", /path/, true],
+    [(face) => new face.Lexfind().find(42), "ARGUMENT", /pattern/, true],
+    [(face) => face.main("words.txt"), "ARGUMENT", /array of strings/, true],
+    [(face, lx, good, freed) => freed.find("cat"), "FREED", /freed/, false],
+    [(face, lx, good, freed) => freed.size, "FREED", /freed/, false],
   ];
-  for (const [ask, kind, code, says] of cases) {
-    assert.throws(ask, (error) => {
-      assert.ok(error instanceof kind, `${error}`);
-      assert.equal(error.code, code, `${error}`);
-      assert.match(error.message, new RegExp(says), `${error}`);
+  for (const [kind, face] of [["import", lexfind], ["require", required]]) {
+    const lx = face.loadLexfindSync();
+    const good = lx.wordList(new TextEncoder().encode("cat\ncot\n"));
+    const freed = lx.wordList(new TextEncoder().encode("cat\n"));
+    freed.free();
+    freed.free();  // a second free does nothing
+    for (const [ask, code, says, typeError] of cases) {
+      const where = `${kind}: ${ask}`;
+      assert.throws(() => ask(face, lx, good, freed), (error) => {
+        assertLexfindError(error, code, says, typeError, where);
+        return true;
+      }, where);
+      assert.deepEqual(good.find("c%t"), ["cat", "cot"], `${where}: usable after the error`);
+    }
+    good.free();
+  }
+});
+
+// A port on this machine that nothing listens on: a server's, closed.
+async function closedPort() {
+  const server = http.createServer();
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const { port } = server.address();
+  await new Promise((resolve) => server.close(resolve));
+  return port;
+}
+
+test("loadLexfind rejects with a LexfindError that says why", async () => {
+  const port = await closedPort();
+  // the options (made as they are used, so that a rejected promise is never left unhandled), the
+  // code, a piece of the message, whether it is a TypeError too
+  const cases = [
+    [() => 7, "ARGUMENT", /options/, true],
+    [() => ({ wasm: 42 }), "ARGUMENT", /option wasm/, true],
+    [() => ({ wasm: path.join(folder, "missing.wasm") }), "NOT_FOUND", /missing\.wasm/, false],
+    [() => ({ wasm: pathToFileURL(path.join(folder, "missing.wasm")) }), "NOT_FOUND", /missing\.wasm/, false],
+    [() => ({ wasm: folder }), "DIRECTORY", /EISDIR/, false],
+    [() => ({ wasm: new URL(`http://127.0.0.1:${port}/lexfind.wasm`) }), "READ", /cannot fetch lexfind\.wasm/, false],
+    [() => ({ wasm: Promise.reject(new Error("offline")) }), "READ", /offline/, false],
+    [() => ({ wasm: new Response(null, { status: 404 }) }), "NOT_FOUND", /HTTP 404/, false],
+    [() => ({ wasm: new Response(NOT_WASM, { headers: { "Content-Type": "text/html" } }) }), "ARGUMENT",
+      /not lexfind\.wasm \(sent as text\/html\)/, false],
+    [() => ({ wasm: new Response(NOT_WASM, { headers: { "Content-Type": "application/wasm" } }) }), "ARGUMENT",
+      /not lexfind\.wasm/, false],
+    [() => ({ wasm: NOT_WASM }), "ARGUMENT", /not lexfind\.wasm/, false],
+    [() => ({ wasm: EMPTY_MODULE }), "ARGUMENT", /not lexfind\.wasm/, false],
+    [() => ({ wasm: new WebAssembly.Module(OTHER_MODULE) }), "ARGUMENT", /not lexfind\.wasm/, false],
+  ];
+  for (const [options, code, says, typeError] of cases) {
+    await assert.rejects(lexfind.loadLexfind(options()), (error) => {
+      assertLexfindError(error, code, says, typeError, `${options}`);
       return true;
     });
-    assert.deepEqual(good.find("c%t"), ["cat", "cot"], "usable after the error");
   }
-  const freed = lx.wordList(new TextEncoder().encode("cat\n"));
-  freed.free();
-  freed.free();  // a second free does nothing
-  assert.throws(() => freed.find("cat"), (error) => error.code === "FREED");
-  assert.throws(() => freed.size, (error) => error.code === "FREED");
-  good.free();
+});
+
+// A trap inside the module, which only a fault of the library could cause, made here by handing
+// a search a list handle that points past the module's memory.
+test("a fault inside the module throws ABORTED, then and from then on; another instance works", () => {
+  const lx = lexfind.loadLexfindSync();
+  const faulty = lx.wordList(Buffer.from("cat\n"));
+  const other = lx.wordList(Buffer.from("cat\ncot\n"));
+  faulty._list = 0xfffffff0;
+  assert.throws(() => faulty.find("c%t"), (error) => {
+    assertLexfindError(error, "ABORTED", /stopped/, false, "the fault");
+    assert.ok(error.cause instanceof WebAssembly.RuntimeError, `${error.cause}`);
+    return true;
+  });
+  for (const ask of [() => other.find("c%t"), () => other.count("c%t"), () => other.size,
+    () => lx.wordList(Buffer.from("cat\n")), () => lx.exports, () => lx.version]) {
+    assert.throws(ask, (error) => {
+      assertLexfindError(error, "ABORTED", /load it again/, false, `${ask}`);
+      return true;
+    });
+  }
+  other.free();  // gives nothing back to a stopped module, and does not throw
+  assert.deepEqual(lexfind.loadLexfindSync().wordList(Buffer.from("cat\ncot\n")).find("c%t"), ["cat", "cot"]);
 });
 
 // The files a load from a path refuses, and the few it takes, as the native reader decides, each
@@ -357,7 +476,9 @@ test("a freed list gives its memory back: loading again takes no more", () => {
 });
 
 // Garbage collection, called by hand (node --expose-gc), frees a list that was dropped without
-// free(): without the FinalizationRegistry every round would keep its list.
+// free(): without the FinalizationRegistry every round would keep its list. Each round also drops
+// an instance with a list of its own not freed, as a program that loads instances and lets them
+// go does: the registry, which all instances share, frees that list too, and goes on freeing.
 test("a list dropped without free() is freed when it is collected",
   { skip: typeof gc !== "function" && "needs node --expose-gc" }, async () => {
     const lx = lexfind.loadLexfindSync();
@@ -370,6 +491,7 @@ test("a list dropped without free() is freed when it is collected",
     for (const list of six) list.free();
     for (let round = 0; round < 12; ++round) {
       lx.wordList(words).find("*");
+      lexfind.loadLexfindSync().wordList(Buffer.from("cat\n")).find("cat");
       gc();
       await new Promise((resolve) => setImmediate(resolve));
     }
@@ -404,22 +526,124 @@ test("each instance has its own memory, and a module's lists stay its own", asyn
   assert.deepEqual([one.find("c%t"), two.find("c%t")], [["cat"], ["cot"]]);
 });
 
-test("worker threads each load a list of their own", async () => {
-  const files = [LISTS.sample, LISTS.wamerican, listFile("small.txt", "cat\ncot\ncut\n")];
-  const patterns = ["c%t", "*ing", "%%a%%%e%", "*"];
-  const runs = files.flatMap((file) => [file, file]).map((file, i) => new Promise((resolve, reject) => {
-    const worker = new Worker(new URL("./worker.mjs", import.meta.url), {
-      workerData: { file, patterns, kind: i % 2 === 0 ? "import" : "require" },
-    });
+// A worker thread of worker.mjs on workerData, with `transferList`; what it sends back.
+function inWorker(workerData, transferList = []) {
+  return new Promise((resolve, reject) => {
+    const worker = new Worker(new URL("./worker.mjs", import.meta.url), { workerData, transferList });
     worker.once("message", resolve);
     worker.once("error", reject);
-  }));
-  const answers = await Promise.all(runs);
-  answers.forEach((answer, i) => {
-    const file = files[Math.floor(i / 2)];
-    const expected = expectedWords(file, patterns);
-    patterns.forEach((pattern, j) => assert.deepEqual(answer[j], asText(expected.get(pattern)), `${file} ${pattern}`));
   });
+}
+
+// Each worker its own instance: one from lexfind.wasm beside the package and its list from a
+// path, or one from the compiled module sent to it and its list from the bytes sent to it (the
+// way to share a list), by import and by require.
+test("worker threads each load a list of their own, from a path or from the bytes sent them", async () => {
+  const lx = await lexfind.loadLexfind();
+  const files = [LISTS.sample, LISTS.wamerican, listFile("small.txt", "cat\ncot\ncut\n")];
+  const patterns = ["c%t", "*ing", "%%a%%%e%", "*"];
+  const runs = [];
+  for (const file of files) {
+    for (const kind of ["import", "require"]) {
+      runs.push({ file, kind, how: "path" });
+      // A copy of the list's own, in an ArrayBuffer that goes over to the worker.
+      const bytes = new Uint8Array(fs.readFileSync(file)).buffer;
+      runs.push({ file, kind, how: "bytes", bytes, module: lx.module });
+    }
+  }
+  const answers = await Promise.all(runs.map((run) =>
+    inWorker({ ...run, patterns }, run.bytes ? [run.bytes] : [])));
+  answers.forEach((answer, i) => {
+    const { file, kind, how, bytes } = runs[i];
+    const expected = expectedWords(file, patterns);
+    patterns.forEach((pattern, j) =>
+      assert.deepEqual(answer[j], asText(expected.get(pattern)), `${file}, ${kind}, ${how}: ${pattern}`));
+    // The bytes went over: here they are gone, and say so.
+    if (bytes) assert.throws(() => lx.wordList(bytes), { code: "ARGUMENT", message: /transferred/ });
+  });
+});
+
+// The list of the Lexfind class belongs to the thread (to the instance of the module it runs on):
+// a worker's finds give nothing until the worker loads a list, and its load is its own.
+test("the Lexfind class keeps a list for each thread", async () => {
+  const patterns = ["c%t", "*ing", "*"];
+  const here = listFile("here.txt", "cat\ncot\nsing\n");
+  for (const [kind, face] of [["import", lexfind], ["require", required]]) {
+    const lx = new face.Lexfind();
+    assert.ok(lx.load(here));
+    const answer = await inWorker({ how: "class", kind, file: LISTS.sample, patterns });
+    assert.deepEqual(answer.before, patterns.map(() => []), `${kind}: before the worker loads`);
+    assert.equal(answer.loaded, true);
+    const expected = expectedWords(LISTS.sample, patterns);
+    patterns.forEach((pattern, i) =>
+      assert.deepEqual(answer.after[i], asText(expected.get(pattern)), `${kind}: ${pattern} in the worker`));
+    assert.deepEqual(lx.find("c%t"), ["cat", "cot"], `${kind}: the list here, after the worker's load`);
+  }
+});
+
+// A worker that counts what reaches it, and says how much when asked.
+function countingWorker() {
+  const worker = new Worker(`
+    const { parentPort } = require("node:worker_threads");
+    let got = 0;
+    parentPort.on("message", (message) => {
+      if (message === "how many") parentPort.postMessage(got);
+      else ++got;
+    });`, { eval: true });
+  return {
+    worker,
+    async count() {
+      const answer = new Promise((resolve) => worker.once("message", resolve));
+      worker.postMessage("how many");
+      return answer;
+    },
+  };
+}
+
+test("a word list, an instance or a Lexfind object sent to another thread throws CLONE", async () => {
+  const counting = countingWorker();
+  const { port1, port2 } = new MessageChannel();
+  let reachedPort = 0;
+  port2.on("message", () => ++reachedPort);
+  // how it is sent
+  const sends = [
+    ["postMessage to a worker", (object) => counting.worker.postMessage(object)],
+    ["postMessage to a port", (object) => port1.postMessage(object)],
+    ["postMessage, inside a message", (object) => port1.postMessage({ words: [object] })],
+    ["structuredClone", (object) => structuredClone(object)],
+  ];
+  try {
+    for (const [kind, face] of [["import", lexfind], ["require", required]]) {
+      const lx = face.loadLexfindSync();
+      const list = lx.wordList(Buffer.from("cat\ncot\n"));
+      const old = new face.Lexfind();
+      assert.ok(old.load(listFile("old.txt", "cat\ncut\n")));
+      // what is sent, what the message says to do instead
+      const objects = [
+        [list, /Send the list's bytes/],
+        [lx, /lexfind\.module/],
+        [old, /new Lexfind\(\)/],
+      ];
+      for (const [object, says] of objects) {
+        for (const [how, send] of sends) {
+          const where = `${kind}, ${object.constructor.name}, ${how}`;
+          assert.throws(() => send(object), (error) => {
+            assertLexfindError(error, "CLONE", says, false, where);
+            return true;
+          });
+        }
+      }
+      assert.deepEqual(list.find("c%t"), ["cat", "cot"], `${kind}: the list, after`);
+      assert.deepEqual(old.find("c%t"), ["cat", "cut"], `${kind}: the Lexfind object, after`);
+    }
+    assert.equal(await counting.count(), 0, "messages that reached the worker");
+    port1.postMessage("last");
+    await new Promise((resolve) => port2.once("message", resolve));
+    assert.equal(reachedPort, 1, "messages that reached the port: the last alone");
+  } finally {
+    port1.close();
+    await counting.worker.terminate();
+  }
 });
 
 test("main prints what the command-line host prints, and fails on a missing list", () => {

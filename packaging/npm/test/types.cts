@@ -1,6 +1,8 @@
-// types.cts: the package's types as CommonJS in TypeScript sees them (tsc --strict; nothing runs),
-// the Lexfind class of earlier versions among them.
+// types.cts: the package's types as CommonJS in TypeScript sees them (tsc --strict, under the
+// settings of types.mjs with Node's module resolution, lib "es2022" alone among them; nothing
+// runs), the Lexfind class of earlier versions and the default export among them.
 import lexfind = require("lexfind");
+import lexfindDefault from "lexfind";
 
 const lx = new lexfind.Lexfind();
 const loaded: boolean = lx.load("/usr/share/dict/words");
@@ -8,4 +10,10 @@ const words: string[] = lx.find("c%t");
 const bytes: Uint8Array[] = lx.find(new Uint8Array([99, 37, 116]));
 const status: number = lexfind.main(["words.txt", "c%t"]);
 const later: Promise<lexfind.LexfindModule> = lexfind.loadLexfind();
-console.log(loaded, words, bytes, status, later);
+const viaDefault: Promise<lexfind.LexfindModule> = lexfindDefault.loadLexfind();
+const viaProperty: lexfind.LexfindModule = lexfind.default.loadLexfindSync();
+const list: lexfind.WordList = viaProperty.wordList(new Uint8Array(0));
+// @ts-expect-error load takes a path
+lx.load(42);
+
+export = { loaded, words, bytes, status, later, viaDefault, list };
