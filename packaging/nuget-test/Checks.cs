@@ -1,8 +1,9 @@
 // Checks.cs: the package's own checks, run in every form the test publishes (LexfindPackageHost
 // --checks WORDS): what each call throws, the words of a list made to hold the bytes that are
 // easy to get wrong (CR, NUL, bytes that are not UTF-8, a first byte that is not a letter), a list
-// from its bytes against the same list from its file, counts against lists, lists searched side
-// by side from several threads, and a list disposed while threads search it.
+// from its bytes against the same list from its file, counts against lists, one list and several
+// lists searched at once from threads, the thread pool and Parallel.For, and a list disposed while
+// threads search it.
 using System;
 using System.Collections.Concurrent;
 using System.Collections.Generic;
@@ -12,6 +13,7 @@ using System.Reflection;
 using System.Runtime.InteropServices;
 using System.Text;
 using System.Threading;
+using System.Threading.Tasks;
 using Lexfind;
 
 static class Checks {
@@ -46,7 +48,7 @@ static class Checks {
     try {
       string madeFile = Path.Combine(folder, "made.txt");
       File.WriteAllBytes(madeFile, Latin1(MadeList));
-      var checks = new (string Name, Action Body)[] {
+      IEnumerable<(string Name, Action Body)> checks = new (string Name, Action Body)[] {
           ("the static class: empty before a load, a failed load keeps the list",
            () => StaticClass(realList, madeFile, folder)),
           ("errors: the exception each fault throws", () => Errors(realList, folder)),
@@ -55,11 +57,16 @@ static class Checks {
           ("the made list, from a span", () => MadeListCases(() => WordList.FromBytes(Latin1(MadeList).AsSpan()))),
           ("the real list: from its bytes as from its file, counts as long as lists",
            () => RealList(realList)),
-          ("two lists searched side by side from several threads", () => SideBySide(realList)),
+      };
+      var concurrent = from runner in Runners
+                       from lists in ListSets
+                       select (runner.Name + ": " + lists.Name,
+                               (Action)(() => Concurrently(runner.Run, lists.Lists, realList, madeFile)));
+      checks = checks.Concat(concurrent).Concat(new (string Name, Action Body)[] {
           ("a list disposed while threads search it", () => DisposedDuringSearches(realList)),
           ("lists never disposed are freed by the finalizer", () => Finalized(madeFile)),
           ("the native library's version is the package's", Version),
-      };
+      }).ToArray();
       Console.WriteLine("on " + RuntimeInformation.OSDescription + ", " +
                         RuntimeInformation.FrameworkDescription + ", " + RuntimeInformation.ProcessArchitecture);
       int passed = 0, failed = 0;
@@ -223,46 +230,115 @@ static class Checks {
     }
   }
 
-  // Two lists (the real list, and the same words with their letters reversed, so that every
-  // answer differs) searched by several threads at once, each into results of its own; every
-  // answer must be the one a single thread got first.
-  static void SideBySide(string realList) {
-    byte[] bytes = File.ReadAllBytes(realList);
-    byte[] reversed = Encoding.UTF8.GetBytes(string.Concat(
-        Encoding.UTF8.GetString(bytes).Split('\n').Select(w => new string(w.Reverse().ToArray()) + "\n")));
-    using WordList first = WordList.Open(realList);
-    using WordList second = WordList.FromBytes(reversed);
-    string[] patterns = {"c%t", "qu*", "*ing", "*an*", "%%%%%", "caf%", "s*"};
-    WordList[] lists = {first, second};
-    var expected = new Dictionary<(int, string), string[]>();
-    foreach (string pattern in patterns) {
-      for (int l = 0; l < lists.Length; ++l) expected[(l, pattern)] = lists[l].Find(pattern);
+  // How the concurrent checks run their work items: Run(count, body) calls body(0) to
+  // body(count - 1), several at once, and returns when every call has.
+  static readonly (string Name, Action<int, Action<int>> Run)[] Runners = {
+      ("threads", OnThreads),
+      ("the thread pool", OnThreadPool),
+      ("Parallel.For", (count, body) => Parallel.For(0, count, body)),
+  };
+
+  // The lists they search: one list that every item shares, or several at once: the real list,
+  // the same words with their letters reversed (so that every answer differs), and the made list.
+  static readonly (string Name, string[] Lists)[] ListSets = {
+      ("one shared list", new[] {"real"}),
+      ("several lists", new[] {"real", "reversed", "made"}),
+  };
+
+  static WordList OpenNamed(string name, string realList, string madeFile) {
+    switch (name) {
+      case "real": return WordList.Open(realList);
+      case "made": return WordList.Open(madeFile);
+      default:
+        return WordList.FromBytes(Encoding.UTF8.GetBytes(string.Concat(File.ReadAllText(realList).Split('\n')
+            .Select(w => new string(w.Reverse().ToArray()) + "\n"))));
     }
-    Expect(patterns.All(p => !expected[(0, p)].SequenceEqual(expected[(1, p)]) || expected[(0, p)].Length == 0),
-           "a pattern gives the same words on both lists");
-    const int threads = 4, rounds = 3;
-    // A gate rather than a Barrier: under Wine, .NET 10 fails in a finalizer after a Barrier has
-    // been used (an "Internal CLR error", with or without this package).
-    using var start = new ManualResetEventSlim();
-    var errors = new ConcurrentQueue<string>();
-    var workers = Enumerable.Range(0, threads).Select(t => new Thread(() => {
-      start.Wait();
-      for (int round = 0; round < rounds; ++round) {
-        for (int i = 0; i < patterns.Length * lists.Length; ++i) {
-          // Each thread walks the pairs from a place of its own, so that they overlap differently.
-          int k = (i + t * 3) % (patterns.Length * lists.Length);
-          int l = k % lists.Length;
-          string pattern = patterns[k / lists.Length];
-          string[] want = expected[(l, pattern)];
-          if (!lists[l].Find(pattern).SequenceEqual(want)) errors.Enqueue($"list {l} \"{pattern}\": Find differs");
-          if (lists[l].Count(pattern) != want.Length) errors.Enqueue($"list {l} \"{pattern}\": Count differs");
+  }
+
+  static readonly string[] ConcurrentPatterns = {"c%t", "qu*", "*ing", "*an*", "%%%%%", "caf%", "s*"};
+
+  // Every pattern on every list, 64 items at once: each item's Find and Count against the answer
+  // one thread got before (on the made list, against the words its table gives). Then the
+  // finalizers of what the run left behind run, inside this check.
+  static void Concurrently(Action<int, Action<int>> run, string[] names, string realList, string madeFile) {
+    WordList[] lists = names.Select(name => OpenNamed(name, realList, madeFile)).ToArray();
+    try {
+      var expected = new string[lists.Length, ConcurrentPatterns.Length][];
+      for (int l = 0; l < lists.Length; ++l) {
+        for (int p = 0; p < ConcurrentPatterns.Length; ++p) expected[l, p] = lists[l].Find(ConcurrentPatterns[p]);
+        if (names[l] != "made") continue;
+        foreach (var (pattern, _, text, _) in MadeCases.Where(c => ConcurrentPatterns.Contains(c.Pattern))) {
+          string[] words = expected[l, Array.IndexOf(ConcurrentPatterns, pattern)];
+          Expect(words.SequenceEqual(text), "\"" + pattern + "\" on the made list: " + Show(words));
         }
+      }
+      int reversed = Array.IndexOf(names, "reversed");
+      if (reversed >= 0) {
+        Expect(Enumerable.Range(0, ConcurrentPatterns.Length).All(p => expected[0, p].Length == 0 ||
+                                                                     !expected[0, p].SequenceEqual(expected[reversed, p])),
+               "a pattern gives the same words on the list and on its reversed copy");
+      }
+      var errors = new ConcurrentQueue<string>();
+      int pairs = lists.Length * ConcurrentPatterns.Length;
+      run(64, i => {
+        // Item i takes the pairs from a place of its own, so that neighbours overlap differently.
+        for (int k = 0; k < pairs; ++k) {
+          int pair = (i * 5 + k) % pairs, l = pair % lists.Length, p = pair / lists.Length;
+          string[] want = expected[l, p];
+          string where = "list " + l + " \"" + ConcurrentPatterns[p] + "\"";
+          string[] found = lists[l].Find(ConcurrentPatterns[p]);
+          if (!found.SequenceEqual(want)) errors.Enqueue(where + ": Find gave " + found.Length + " words, not the " + want.Length + " expected");
+          int count = lists[l].Count(ConcurrentPatterns[p]);
+          if (count != want.Length) errors.Enqueue(where + ": Count is " + count + ", expected " + want.Length);
+        }
+      });
+      foreach (string error in errors.Distinct()) Expect(false, error);
+    } finally {
+      foreach (WordList list in lists) list.Dispose();
+    }
+    for (int i = 0; i < 3; ++i) {
+      GC.Collect();
+      GC.WaitForPendingFinalizers();
+    }
+  }
+
+  // Threads of their own, started together behind a gate, taking the items in turn.
+  static void OnThreads(int count, Action<int> body) {
+    using var start = new ManualResetEventSlim();
+    int next = -1;
+    var failures = new ConcurrentQueue<Exception>();
+    var workers = Enumerable.Range(0, 4).Select(_ => new Thread(() => {
+      start.Wait();
+      try {
+        int i;
+        while ((i = Interlocked.Increment(ref next)) < count) body(i);
+      } catch (Exception e) {
+        failures.Enqueue(e);
       }
     })).ToArray();
     foreach (Thread worker in workers) worker.Start();
     start.Set();
     foreach (Thread worker in workers) worker.Join();
-    foreach (string error in errors.Distinct()) Expect(false, error);
+    if (!failures.IsEmpty) throw new AggregateException(failures);
+  }
+
+  // An item queued to the thread pool for each.
+  static void OnThreadPool(int count, Action<int> body) {
+    using var done = new CountdownEvent(count);
+    var failures = new ConcurrentQueue<Exception>();
+    for (int i = 0; i < count; ++i) {
+      ThreadPool.QueueUserWorkItem(item => {
+        try {
+          body(item);
+        } catch (Exception e) {
+          failures.Enqueue(e);
+        } finally {
+          done.Signal();
+        }
+      }, i, preferLocal: false);
+    }
+    done.Wait();
+    if (!failures.IsEmpty) throw new AggregateException(failures);
   }
 
   // Threads search a list while it is disposed: each search gives the whole answer or throws

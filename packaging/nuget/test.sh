@@ -1,6 +1,8 @@
-# packaging/nuget/test.sh: the NuGet package's contents, then packaging/nuget-test, a console
-# project that takes the package from a folder feed, built and published as a user would and run
-# against the command-line host, and running the package's checks, in each form:
+# packaging/nuget/test.sh: the NuGet package's contents (the zip's libraries, LICENSE, README,
+# build/Lexfind.targets, a summary for every documented member), then packaging/nuget-test, a
+# console project that takes the package from a folder named in the nuget.config that
+# packaging/nuget/README.md shows, built and published as a user would and run against the
+# command-line host, and running the package's checks, in each form:
 #   dotnet build                           linux-x64, run by dotnet (WordList strings, bytes, and
 #                                          the static LexfindLibrary)
 #   publish -r linux-x64, self-contained   run directly
@@ -12,6 +14,10 @@
 #   publish -r win-x86, self-contained     under 32-bit Wine in the i386 machine of
 #                                          scripts/win32-vm (left out when LEXFIND_SKIP names
 #                                          win-x86, as scripts/test-cross's win-x86 leg is)
+# and with that nuget.config, `dotnet add package Lexfind` in a project of its own, then a restore of
+# it into an empty packages folder; and a build or publish for a runtime the package has no library
+# for (osx-arm64, win-arm64, linux-musl-x64, whose C library is not glibc) fails, naming the
+# runtimes it carries, unless the project sets LexfindSkipRuntimeCheck.
 # Sourced by scripts/test-packages, which sets ROOT, version, dist, zip (the unpacked zip), work (a
 # scratch folder), words, and the helpers fail, member, same_file, says, aarch64, check,
 # with_patterns and npm_install.
@@ -31,6 +37,21 @@ if [ -f "$nupkg" ]; then
     fail "$(basename "$nupkg"): README.md is not packaging/nuget/README.md"
   says "$nupkg" Lexfind.nuspec '<license type="expression">MIT</license>'
   says "$nupkg" Lexfind.nuspec '<readme>README.md</readme>'
+  member "$nupkg" build/Lexfind.targets | cmp -s - "$ROOT/packaging/nuget/build/Lexfind.targets" ||
+    fail "$(basename "$nupkg"): build/Lexfind.targets is not packaging/nuget/build/Lexfind.targets"
+  # The documentation of each framework's assembly, for the editor's tips: every member in it has a
+  # summary (the compiler, CS1591, sees that each public member is in it at all).
+  for framework in netstandard2.0 netstandard2.1; do
+    unzip -Z1 "$nupkg" | grep -qx "lib/$framework/Lexfind.Net.xml" ||
+      fail "$(basename "$nupkg"): no lib/$framework/Lexfind.Net.xml"
+    member "$nupkg" "lib/$framework/Lexfind.Net.xml" >"$work/nuget-docs.xml"
+    undocumented=$(python3 -c 'import sys, xml.etree.ElementTree as tree
+members = tree.parse(sys.argv[1]).getroot().iter("member")
+for m in members:
+    summary = m.find("summary")
+    if summary is None or not "".join(summary.itertext()).strip(): print(m.get("name"))' "$work/nuget-docs.xml")
+    [ -z "$undocumented" ] || fail "$(basename "$nupkg"): lib/$framework: no summary for $undocumented"
+  done
   # A publish puts lib/<framework>/ and runtimes/<rid>/native/ in one folder: no name of the one
   # may equal a name of the other, case aside (Windows' file systems ignore case).
   unzip -Z1 "$nupkg" | sed -n 's|^lib/[^/]*/||p' | tr '[:upper:]' '[:lower:]' | sort -u >"$work/nuget-lib"
@@ -49,16 +70,19 @@ if command -v dotnet >/dev/null 2>&1; then
   exec 7>"$nuget_packages/.lexfind-test.lock"
   flock 7
   rm -rf "$nuget_packages/lexfind"
-  mkdir "$work/feed"
-  cp "$nupkg" "$work/feed/"
+  # The nuget.config of the package's README, as it stands there: its folder beside the machine's
+  # own sources, which bring the runtime packs. with_config FOLDER: it in FOLDER, and the package in
+  # the folder it names.
+  readme_config=$(awk '/^```xml$/ { on = 1; next } on && /^```$/ { exit } on' "$ROOT/packaging/nuget/README.md")
+  feed_name=$(echo "$readme_config" | sed -n 's/.*<add key="[^"]*" value="\([^"]*\)".*/\1/p')
+  [ -n "$feed_name" ] || fail "packaging/nuget/README.md shows no nuget.config with a folder"
+  with_config() {
+    echo "$readme_config" >"$1/nuget.config"
+    mkdir -p "$1/$feed_name"
+    cp "$nupkg" "$1/$feed_name/"
+  }
   cp -r "$ROOT/packaging/nuget-test" "$work/dotnet"
-  # The folder feed beside the machine's own sources, which bring the runtime packs.
-  cat >"$work/dotnet/nuget.config" <<CONFIG
-<?xml version="1.0" encoding="utf-8"?>
-<configuration>
-  <packageSources><add key="lexfind-dist" value="$work/feed" /></packageSources>
-</configuration>
-CONFIG
+  with_config "$work/dotnet"
 
   # dotnet_out NAME VERB ARGUMENTS...: dotnet VERB the test project into $work/dotnet/NAME.
   dotnet_out() {
@@ -80,16 +104,81 @@ CONFIG
   }
 
   dotnet_out build build
-  # The package came from the feed, and is dist/'s.
+  # The package came from the folder the nuget.config names, and is dist/'s.
   metadata=$nuget_packages/lexfind/$version/.nupkg.metadata
-  grep -qF "\"source\": \"$work/feed\"" "$metadata" ||
-    fail "NuGet: Lexfind $version was restored from elsewhere than the folder feed: $(cat "$metadata")"
+  grep -qF "\"source\": \"$work/dotnet/$feed_name\"" "$metadata" ||
+    fail "NuGet: Lexfind $version was restored from elsewhere than $feed_name/: $(cat "$metadata")"
   sha512=$(python3 -c 'import base64, hashlib, sys
 print(base64.b64encode(hashlib.sha512(open(sys.argv[1], "rb").read()).digest()).decode())' "$nupkg")
   grep -qF "$sha512" "$metadata" || fail "NuGet: the restored Lexfind $version is not dist/'s"
   net_check "dotnet build, .NET $(dotnet --version), linux-x64" dotnet "$out/LexfindPackageHost.dll"
   check "NuGet: dotnet build, FindBytes" dotnet "$out/LexfindPackageHost.dll" --bytes
   check "NuGet: dotnet build, LexfindLibrary" dotnet "$out/LexfindPackageHost.dll" --static
+
+  # The README's way in: its nuget.config beside a project of its own, `dotnet add package
+  # Lexfind`, then that project restored into an empty packages folder, as on a machine that never
+  # had the package (NU1101 there means the folder was not kept), built and run.
+  mkdir "$work/added"
+  with_config "$work/added"
+  cat >"$work/added/Added.csproj" <<'PROJECT'
+<Project Sdk="Microsoft.NET.Sdk">
+  <PropertyGroup>
+    <OutputType>Exe</OutputType>
+    <TargetFramework>net10.0</TargetFramework>
+  </PropertyGroup>
+</Project>
+PROJECT
+  echo 'System.Console.WriteLine(Lexfind.WordList.LibraryVersion);' >"$work/added/Program.cs"
+  (cd "$work/added" && dotnet add package Lexfind --version "$version" --package-directory "$nuget_packages") \
+    >"$work/dotnet.log" 2>&1 || { cat "$work/dotnet.log"; fail "NuGet: dotnet add package Lexfind"; }
+  rm -rf "$work/added/obj"
+  dotnet build "$work/added/Added.csproj" --nologo --packages "$work/added-packages" -o "$work/added/out" \
+    >"$work/dotnet.log" 2>&1 || { cat "$work/dotnet.log"; fail "NuGet: a clean restore after dotnet add package"; }
+  [ "$(dotnet "$work/added/out/Added.dll")" = "$version" ] ||
+    fail "NuGet: the project dotnet add package made does not run the package's library $version"
+  echo "   NuGet: dotnet add package Lexfind with the README's nuget.config, then a clean restore: version $version"
+
+  # A runtime the package has no library for: the build or publish stops with the package's error,
+  # which names the runtimes it carries (the csproj's rows); with LexfindSkipRuntimeCheck it goes
+  # through. The supported runtimes are the publishes further down. Each row: VERB RID, then check
+  # and a text the error holds besides, or skip and the zip's file that the output holds.
+  # rid_build VERB RID [ARGUMENTS...]: dotnet VERB the test project for RID, into $rid_out.
+  rid_build() {
+    rid_verb=$1 rid_name=$2
+    shift 2
+    rid_out=$work/dotnet/rid-$rid_name
+    dotnet "$rid_verb" "$work/dotnet/LexfindPackageHost.csproj" --nologo -c Release -r "$rid_name" \
+      "-p:LexfindVersion=$version" --packages "$nuget_packages" -o "$rid_out" "$@" >"$work/dotnet.log" 2>&1
+  }
+  while read -r verb rid how what; do
+    if [ "$how" = skip ]; then
+      rm -rf "$work/dotnet/rid-$rid"
+      rid_build "$verb" "$rid" -p:LexfindSkipRuntimeCheck=true ||
+        { cat "$work/dotnet.log"; fail "NuGet: $verb -r $rid with LexfindSkipRuntimeCheck"; }
+      cmp -s "$rid_out/${what##*/}" "$zip/$what" ||
+        fail "NuGet: $verb -r $rid with LexfindSkipRuntimeCheck: no ${what##*/}, or not the zip's $what"
+      echo "   NuGet: $verb -r $rid with LexfindSkipRuntimeCheck: goes through, with the zip's $what"
+      continue
+    fi
+    if rid_build "$verb" "$rid"; then
+      cat "$work/dotnet.log"
+      fail "NuGet: $verb -r $rid went through; the package has no library for $rid"
+    fi
+    message=$(sed -n 's/.*error LEXFIND001: \(.*\) \[[^]]*\]$/\1/p' "$work/dotnet.log" | head -n 1)
+    for text in "Lexfind has no native library for the runtime $rid" "$what" \
+      $(cut -d ' ' -f 1 "$work/nuget-natives"); do
+      case $message in
+        *"$text"*) ;;
+        *) cat "$work/dotnet.log"; fail "NuGet: $verb -r $rid: the package's error does not say '$text'" ;;
+      esac
+    done
+    echo "   NuGet: $verb -r $rid fails: $message"
+  done <<CASES
+publish osx-arm64 check It carries the runtimes
+build win-arm64 check It carries the runtimes
+publish linux-musl-x64 check linux-x64's, is built for glibc, not musl
+publish linux-musl-x64 skip linux-x64/liblexfind_api.so
+CASES
 
   # Windows x86 in a 32-bit Windows loader: the self-contained publish in the i386 machine of
   # scripts/win32-vm, in one boot: its output against the command-line host's, a missing list, the
