@@ -1,25 +1,29 @@
 # cmake/install.cmake: what `cmake --install` puts under the prefix (included by CMakeLists.txt):
-#   include/lexfind.h, include/lexfind_api.h, include/lexfind_export.h, include/lexfind.hpp (the
-#     header-only C++ layer over lexfind_api.h)
+#   include/lexfind.h, include/lexfind_api.h, include/lexfind_query.h, include/lexfind_export.h,
+#     include/lexfind.hpp (the header-only C++ layer over lexfind_api.h)
 #   lib/liblexfind.so.<version>, liblexfind.so.<major>, liblexfind.so (Windows: bin/lexfind.dll and
-#     lib/liblexfind.dll.a), and the same of lexfind_api
+#     lib/liblexfind.dll.a), and the same of lexfind_api and lexfind_query
 #   lib/liblexfind.a and liblexfind_api.a, the static libraries (the core inside each)
 #   lib/cmake/lexfind/: the package find_package(lexfind) reads, targets lexfind::lexfind (the four
-#     exports) and lexfind::api (the handle-based interface), and lexfind::static and
+#     exports), lexfind::api (the handle-based interface) and lexfind::query (its queries by list
+#     number, for hosts that pass doubles and strings), and lexfind::static and
 #     lexfind::api_static for the static libraries
-#   lib/pkgconfig/lexfind.pc and lexfind-api.pc
+#   lib/pkgconfig/lexfind.pc, lexfind-api.pc and lexfind-query.pc
 # (lib is CMAKE_INSTALL_LIBDIR.) `cmake --install <build> --strip` leaves out the symbols.
 include(CMakePackageConfigHelpers)
 set(lexfind_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/lexfind)
 
-install(TARGETS lexfind lexfind_api lexfind_static lexfind_api_static EXPORT lexfind_targets
+install(TARGETS lexfind lexfind_api lexfind_query lexfind_static lexfind_api_static
+  EXPORT lexfind_targets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/include/lexfind.h ${PROJECT_SOURCE_DIR}/include/lexfind_api.h
-  ${PROJECT_SOURCE_DIR}/include/lexfind_export.h ${PROJECT_SOURCE_DIR}/include/lexfind.hpp
+  ${PROJECT_SOURCE_DIR}/include/lexfind_query.h ${PROJECT_SOURCE_DIR}/include/lexfind_export.h
+  ${PROJECT_SOURCE_DIR}/include/lexfind.hpp
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 set_target_properties(lexfind_api PROPERTIES EXPORT_NAME api)
+set_target_properties(lexfind_query PROPERTIES EXPORT_NAME query)
 set_target_properties(lexfind_static PROPERTIES EXPORT_NAME static)
 set_target_properties(lexfind_api_static PROPERTIES EXPORT_NAME api_static)
 install(EXPORT lexfind_targets NAMESPACE lexfind:: FILE lexfind-targets.cmake
@@ -42,7 +46,7 @@ else()
 endif()
 file(RELATIVE_PATH lexfind_pc_to_prefix /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 string(REGEX REPLACE "/$" "" lexfind_pc_to_prefix ${lexfind_pc_to_prefix})
-foreach(pc lexfind:lexfind lexfind-api:lexfind_api)
+foreach(pc lexfind:lexfind lexfind-api:lexfind_api lexfind-query:lexfind_query)
   string(REPLACE ":" ";" pc ${pc})
   list(GET pc 0 LEXFIND_PC_NAME)
   list(GET pc 1 LEXFIND_PC_LIBRARY)

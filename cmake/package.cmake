@@ -22,6 +22,9 @@ set(contents
   "windows-x86|build/win-x86/lexfind_api.dll|strip"
   "windows-x86|build/win-x86/lexfind_api.lib"
   "windows-x86|cmake/lexfind_api.def"
+  "windows-x86|build/win-x86/lexfind_query.dll|strip"
+  "windows-x86|build/win-x86/lexfind_query.lib"
+  "windows-x86|cmake/lexfind_query.def"
   "windows-x86|build/win-x86/liblexfind.a|debug"
   "windows-x86|build/win-x86/liblexfind_api.a|debug"
   "windows-x64|build/win-x64/lexfind.dll|strip"
@@ -30,10 +33,14 @@ set(contents
   "windows-x64|build/win-x64/lexfind_api.dll|strip"
   "windows-x64|build/win-x64/lexfind_api.lib"
   "windows-x64|cmake/lexfind_api.def"
+  "windows-x64|build/win-x64/lexfind_query.dll|strip"
+  "windows-x64|build/win-x64/lexfind_query.lib"
+  "windows-x64|cmake/lexfind_query.def"
   "windows-x64|build/win-x64/liblexfind.a|debug"
   "windows-x64|build/win-x64/liblexfind_api.a|debug"
   "linux-x64|build/linux-x64/liblexfind.so|strip"
   "linux-x64|build/linux-x64/liblexfind_api.so|strip"
+  "linux-x64|build/linux-x64/liblexfind_query.so|strip"
   "linux-x64|build/linux-x64/liblexfind.a|debug"
   "linux-x64|build/linux-x64/liblexfind_api.a|debug"
   "linux-x64|build/linux-x64/lexfind|strip"
@@ -41,6 +48,7 @@ set(contents
   "linux-x64|data/words-sample.COPYRIGHT"
   "linux-x86|build/linux-x86/liblexfind.so|strip"
   "linux-x86|build/linux-x86/liblexfind_api.so|strip"
+  "linux-x86|build/linux-x86/liblexfind_query.so|strip"
   "linux-x86|build/linux-x86/liblexfind.a|debug"
   "linux-x86|build/linux-x86/liblexfind_api.a|debug"
   "linux-x86|build/linux-x86/lexfind|strip"
@@ -48,6 +56,7 @@ set(contents
   "linux-x86|data/words-sample.COPYRIGHT"
   "linux-arm64|build/linux-arm64/liblexfind.so|strip"
   "linux-arm64|build/linux-arm64/liblexfind_api.so|strip"
+  "linux-arm64|build/linux-arm64/liblexfind_query.so|strip"
   "linux-arm64|build/linux-arm64/liblexfind.a|debug"
   "linux-arm64|build/linux-arm64/liblexfind_api.a|debug"
   "linux-arm64|build/linux-arm64/lexfind|strip"
@@ -55,6 +64,7 @@ set(contents
   "linux-arm64|data/words-sample.COPYRIGHT"
   "include|include/lexfind.h"
   "include|include/lexfind_api.h"
+  "include|include/lexfind_query.h"
   "include|include/lexfind_export.h"
   "include|include/lexfind.hpp"
   "docs|docs/host-integration.md"
@@ -72,10 +82,13 @@ set(contents
 set(links
   "linux-x64|liblexfind.so.${major}|liblexfind.so"
   "linux-x64|liblexfind_api.so.${major}|liblexfind_api.so"
+  "linux-x64|liblexfind_query.so.${major}|liblexfind_query.so"
   "linux-x86|liblexfind.so.${major}|liblexfind.so"
   "linux-x86|liblexfind_api.so.${major}|liblexfind_api.so"
+  "linux-x86|liblexfind_query.so.${major}|liblexfind_query.so"
   "linux-arm64|liblexfind.so.${major}|liblexfind.so"
-  "linux-arm64|liblexfind_api.so.${major}|liblexfind_api.so")
+  "linux-arm64|liblexfind_api.so.${major}|liblexfind_api.so"
+  "linux-arm64|liblexfind_query.so.${major}|liblexfind_query.so")
 
 # binutils' strip reads x86 ELF and PE alike; the ARM files take the aarch64 binutils' own.
 find_program(strip NAMES strip)

@@ -1,5 +1,6 @@
-// Running out of memory at every allocation of a whole lx_load and a whole lx_find, and of the
-// arrays the handle-based interface makes when first asked for.
+// Running out of memory at every allocation of a whole lx_load and a whole lx_find, of the
+// arrays the handle-based interface makes when first asked for, and of each call of lexfind_query
+// that does work.
 //
 // This binary links the library's code statically and replaces the global operator new, so that
 // the Nth allocation from a given moment throws std::bad_alloc, for N = 1, 2, ... until a call
@@ -17,7 +18,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <random>
 #include <string>
@@ -25,6 +28,7 @@
 
 #include "lexfind.h"
 #include "lexfind_api.h"
+#include "lexfind_query.h"
 #include "tests/reference_model.h"
 #include "tests/sanitizers.h"
 #include "tests/temp_file.h"
@@ -300,4 +304,93 @@ TEST(AllocationFailure, ArraysOfTheHandles) {
     lexfind_results_free(results);
   }
   lexfind_list_close(list);
+}
+
+// Each call of lexfind_query that does work, with every one of its allocations failing in turn:
+// the call answers with its failure value and "out of memory", and the lists, the set of lines and
+// both result lists are as they were, the result strings where they were; then, with no failure,
+// it answers as it should.
+TEST(AllocationFailure, EveryAllocationOfTheQueryLibrary) {
+  const char* const scored = "cat;50\ncot;80\nact;20\ncoat;40\ndog;10\ncut\ntact;50\n";
+  const double list = lxq_open_text(scored, "default-score=0");
+  ASSERT_GE(list, 1.0) << lxq_error();
+  ASSERT_EQ(lxq_exclude_add("used", 0), 1.0);
+  ASSERT_EQ(lxq_letters(list, "%%%%", ""), 2.0);
+  ASSERT_EQ(lxq_find(list, "c%t", ""), 3.0);
+  // What a failed call must leave: the words with their places, the letter counts, the list and
+  // the set.
+  const auto state = [&] {
+    std::string held;
+    for (double i = 0; i < lxq_result_count(); ++i) {
+      held += lxq_result(i) + std::string("@") +
+              std::to_string(reinterpret_cast<std::uintptr_t>(lxq_result(i))) + " ";
+    }
+    for (double position = 0; position < lxq_letter_positions(); ++position) {
+      for (const char* letter : {"a", "c", "o", "t"}) {
+        held += std::to_string(static_cast<int>(lxq_letter_count(position, letter)));
+      }
+    }
+    return held + " " + std::to_string(static_cast<int>(lxq_size(list))) + " " +
+           std::to_string(static_cast<int>(lxq_exclude_count("used")));
+  };
+  double next_list = list + 1;  // numbers go up by one, and only when a list opens
+  const struct {
+    const char* name;
+    std::function<double()> call;
+    double failed;
+    std::function<double()> expected;  // the answer with no failure
+    std::function<void()> undo;        // back to the state the next call starts from
+  } calls[] = {
+      {"lxq_open_text", [&] { return lxq_open_text(scored, "scored;default-score=-1"); }, 0.0,
+       [&] { return next_list; }, [&] { lxq_close(next_list++); }},
+      {"lxq_find", [&] { return lxq_find(list, "%%t", "extended;by-score;exclude=used"); }, -1.0,
+       [] { return 3.0; }, [&] { lxq_find(list, "c%t", ""); }},
+      {"lxq_find, a pattern refused", [&] { return lxq_find(list, "c[t", "extended"); }, -1.0,
+       [] { return -1.0; }, [] {}},
+      {"lxq_count", [&] { return lxq_count(list, "*t", "extended;min-score=30"); }, -1.0,
+       [] { return 4.0; }, [] {}},
+      {"lxq_letters", [&] { return lxq_letters(list, "c%t", "exclude=used"); }, -1.0,
+       [] { return 2.0; }, [&] { lxq_letters(list, "%%%%", ""); }},
+      {"lxq_exclude_add to a new set", [] { return lxq_exclude_add("new", 3); }, 0.0,
+       [] { return 1.0; }, [] { lxq_exclude_clear("new"); }},
+      {"lxq_exclude_add", [] { return lxq_exclude_add("used", 100000); }, 0.0, [] { return 1.0; },
+       [] { lxq_exclude_remove("used", 100000); }},
+      {"lxq_score, no such line", [&] { return lxq_score(list, 9); }, 0.0, [] { return 0.0; },
+       [] {}},
+  };
+  long points = 0;
+  for (const auto& c : calls) {
+    const std::string before = state();
+    for (long n = 1;; ++n) {
+      double result = -2;
+      if (!with_failing_allocation(n, result, c.call)) {
+        EXPECT_EQ(result, c.expected()) << c.name;
+        c.undo();
+        break;
+      }
+      ++points;
+      if (result == c.expected() && result != c.failed) {
+        c.undo();  // the load found another way on, as lx_load's may
+        continue;
+      }
+      ASSERT_EQ(result, c.failed) << c.name << ", allocation " << n;
+      ASSERT_STREQ(lxq_error(), "out of memory") << c.name << ", allocation " << n;
+      ASSERT_EQ(state(), before) << c.name << ", allocation " << n;
+      ASSERT_LT(n, 100000) << c.name << " never completes";
+    }
+    EXPECT_EQ(state(), before) << c.name << ", undone";
+  }
+  // The scores and the lines of the results are made when first read: a reader that cannot make
+  // them answers as for no result, and the next one reads them.
+  double read = 0;
+  ASSERT_EQ(lxq_find(list, "%%t", "by-score"), 4.0);
+  ASSERT_TRUE(with_failing_allocation(1, read, [] { return lxq_result_line(0); }));
+  EXPECT_EQ(read, -1.0);
+  ASSERT_TRUE(with_failing_allocation(1, read, [] { return lxq_result_score(0); }));
+  EXPECT_EQ(read, 0.0);
+  EXPECT_EQ(lxq_result_line(0), 1.0);
+  EXPECT_EQ(lxq_result_score(0), 80.0);
+  std::cout << "lexfind_query: " << points << " allocation failure points\n";
+  EXPECT_EQ(lxq_close(list), 1.0);
+  EXPECT_EQ(lxq_exclude_clear("used"), 1.0);
 }

@@ -24,15 +24,18 @@
 #endif
 
 #include "tests/host_library.h"
+#include "tests/query_library.h"
 #include "tests/temp_file.h"
 
 using lexfind_test::ApiLibrary;
 using lexfind_test::HostLibrary;
+using lexfind_test::QueryLibrary;
 using lexfind_test::TempFile;
 using lexfind_test::lines;
 
-#ifndef LEXFIND_LIBRARY_PATH
-#error "LEXFIND_LIBRARY_PATH names the built library"
+#if !defined(LEXFIND_LIBRARY_PATH) || !defined(LEXFIND_API_LIBRARY_PATH) || \
+    !defined(LEXFIND_QUERY_LIBRARY_PATH)
+#error "LEXFIND_LIBRARY_PATH, LEXFIND_API_LIBRARY_PATH, LEXFIND_QUERY_LIBRARY_PATH: the libraries"
 #endif
 
 namespace {
@@ -353,6 +356,89 @@ TEST_F(FpTrapHostTest, HandleBasedLibraryUnderEveryHostState) {
       api.list_close(list);
       api.list_close(from_bytes);
     });
+  }
+}
+
+// The library for hosts that pass doubles and strings: every export, under every host state, with
+// every kind of number wherever it takes one (a list, a line, an index, a letter position) and with
+// arguments it refuses, which take other paths (the error texts).
+TEST_F(FpTrapHostTest, QueryLibraryUnderEveryHostState) {
+  QueryLibrary query;
+  ASSERT_TRUE(query.open(LEXFIND_QUERY_LIBRARY_PATH)) << query.error();
+  TempFile words("two;1\none;2\nsix\n");
+  for (const HostState& host : HOST_STATES) {
+    double answer = -2;
+    double list = 0;
+    expect_untouched(host, "lxq_open(NULL)", [&] { answer = query.lxq_open(nullptr, ""); });
+    EXPECT_EQ(answer, 0.0);
+    expect_untouched(host, "lxq_open(a missing file)",
+                     [&] { answer = query.lxq_open("lexfind-no-such-file", ""); });
+    EXPECT_EQ(answer, 0.0);
+    expect_untouched(host, "lxq_open(a scored list without a default)",
+                     [&] { answer = query.lxq_open(words.path().c_str(), "scored"); });
+    EXPECT_EQ(answer, 0.0);
+    expect_untouched(host, "lxq_open(a scored list)", [&] {
+      list = query.lxq_open(words.path().c_str(), "scored;default-score=-5");
+    });
+    EXPECT_GE(list, 1.0);
+    expect_untouched(host, "lxq_open_text(a bad option)",
+                     [&] { answer = query.lxq_open_text("cat\n", "default-score=1e9"); });
+    EXPECT_EQ(answer, 0.0);
+    double folded = 0;
+    expect_untouched(host, "lxq_open_text(fold-case)",
+                     [&] { folded = query.lxq_open_text("Cat\n", "fold-case"); });
+    EXPECT_GE(folded, 1.0);
+    expect_untouched(host, "lxq_find", [&] {
+      answer = query.lxq_find(list, "%%%", "extended;by-score;min-score=-5;limit=2");
+    });
+    EXPECT_EQ(answer, 2.0);
+    expect_untouched(host, "lxq_find(a refused pattern)",
+                     [&] { answer = query.lxq_find(list, "t[o", "extended"); });
+    EXPECT_EQ(answer, -1.0);
+    expect_untouched(host, "lxq_count", [&] { answer = query.lxq_count(folded, "c%t", ""); });
+    EXPECT_EQ(answer, 1.0);
+    expect_untouched(host, "lxq_letters",
+                     [&] { answer = query.lxq_letters(list, "%%%", "min-score=0"); });
+    EXPECT_EQ(answer, 2.0);
+    expect_untouched(host, "lxq_result_count", [&] { answer = query.lxq_result_count(); });
+    EXPECT_EQ(answer, 2.0);
+    expect_untouched(host, "lxq_letter_positions",
+                     [&] { answer = query.lxq_letter_positions(); });
+    EXPECT_EQ(answer, 3.0);
+    expect_untouched(host, "lxq_exclude_add", [&] { answer = query.lxq_exclude_add("fp", 2); });
+    EXPECT_EQ(answer, 1.0);
+    expect_untouched(host, "lxq_exclude_count", [&] { answer = query.lxq_exclude_count("fp"); });
+    EXPECT_EQ(answer, 1.0);
+    expect_untouched(host, "lxq_exclude_add(a bad name)",
+                     [&] { answer = query.lxq_exclude_add("f p", 2); });
+    EXPECT_EQ(answer, 0.0);
+    expect_untouched(host, "lxq_exclude_clear", [&] { answer = query.lxq_exclude_clear("fp"); });
+    EXPECT_EQ(answer, 1.0);
+    for (const Index& index : INDICES) {
+      const std::string of = std::string("(") + index.text + ")";
+      const char* result = nullptr;
+      expect_untouched(host, "lxq_result" + of, [&] { result = query.lxq_result(index.value); });
+      EXPECT_NE(result, nullptr) << index.text;
+      expect_untouched(host, "lxq_result_score" + of,
+                       [&] { query.lxq_result_score(index.value); });
+      expect_untouched(host, "lxq_result_line" + of, [&] { query.lxq_result_line(index.value); });
+      expect_untouched(host, "lxq_letter_count" + of,
+                       [&] { query.lxq_letter_count(index.value, "t"); });
+      expect_untouched(host, "lxq_size" + of, [&] { query.lxq_size(index.value); });
+      expect_untouched(host, "lxq_has_scores" + of, [&] { query.lxq_has_scores(index.value); });
+      expect_untouched(host, "lxq_score(list, line " + of + ")",
+                       [&] { query.lxq_score(list, index.value); });
+      expect_untouched(host, "lxq_count" + of, [&] { query.lxq_count(index.value, "%", ""); });
+      expect_untouched(host, "lxq_exclude_remove" + of,
+                       [&] { query.lxq_exclude_remove("fp", index.value); });
+    }
+    const char* why = nullptr;
+    expect_untouched(host, "lxq_error", [&] { why = query.lxq_error(); });
+    EXPECT_NE(why, nullptr);
+    expect_untouched(host, "lxq_close", [&] {
+      answer = query.lxq_close(list) + query.lxq_close(folded);
+    });
+    EXPECT_EQ(answer, 2.0);
   }
 }
 

@@ -143,7 +143,6 @@ TEST(ExtendedSyntax, Faults) {
       {"ab[]", F::EMPTY, 2},
       {"[^a-z]", F::EMPTY, 0},
       {"[!a-mn-z]", F::EMPTY, 0},
-      {std::string("a\0b", 3).c_str(), F::NONE, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pattern);
@@ -156,6 +155,7 @@ TEST(ExtendedSyntax, Faults) {
     EXPECT_EQ(model.offset, c.offset);
   }
   lexfind::SetPattern parsed;
+  // A NUL byte inside a pattern given with its length means nothing there either.
   EXPECT_EQ(lexfind::parse_extended(std::string("a\0b", 3), parsed).fault, F::BYTE);
 }
 
