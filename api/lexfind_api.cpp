@@ -272,7 +272,7 @@ LEXFIND_EXPORT int LEXFIND_CALL lexfind_find(const lexfind_list* list, const cha
   if (!is_list(list) || !is_results(results)) return LEXFIND_ERROR_ARGUMENT;
   try {
     std::string text;
-    if (!pattern_text(pattern, length, text)) return LEXFIND_ERROR_ARGUMENT;
+    if (!search_text(list, pattern, length, Query{}, text)) return LEXFIND_ERROR_ARGUMENT;
     results->list.refill(list->index, text);  // a search that fails keeps the old results
     return LEXFIND_OK;
   } catch (...) {
@@ -286,7 +286,7 @@ LEXFIND_EXPORT int LEXFIND_CALL lexfind_count(const lexfind_list* list, const ch
   if (!is_list(list) || count == nullptr) return LEXFIND_ERROR_ARGUMENT;
   try {
     std::string text;
-    if (!pattern_text(pattern, length, text)) return LEXFIND_ERROR_ARGUMENT;
+    if (!search_text(list, pattern, length, Query{}, text)) return LEXFIND_ERROR_ARGUMENT;
     *count = count_pattern(list->index, text);
     return LEXFIND_OK;
   } catch (...) {

@@ -1,6 +1,8 @@
 #include "index/scored_words.h"
 
 #include <cstring>
+#include <memory>
+#include <utility>
 
 namespace lexfind {
 
@@ -58,7 +60,18 @@ std::size_t split_scores(WordText& words, const ScoreRule& rule, std::vector<std
     text[kept++] = '\0';
     made.push_back(score);
   }
-  if (count != 0) starts[count] = kept;
+  if (count != 0) {
+    // The scores' bytes are gone from the words: a buffer of the words' own size takes their
+    // place, so that the scores cost their array alone.
+    const std::uint32_t before = starts[count];
+    starts[count] = kept;
+    if (kept < before) {
+      std::unique_ptr<char[]> fitted = charged_bytes(kept, allowance);
+      std::memcpy(fitted.get(), text, kept);
+      words.bytes = std::move(fitted);
+      allowance.refund(before);
+    }
+  }
   scores = std::move(made);
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "index/position_index.h"
+#include "index/score_cuts.h"
 #include "index/scored_words.h"
 #include "index/suffix_trie.h"
 #include "index/word_file.h"
@@ -56,6 +57,8 @@ struct WordIndex {
   // The rows of the words that hold a letter but do not begin with one: made on first use
   // (index/key_rows.h).
   std::unique_ptr<KeyRowsSlot> key_rows = std::make_unique<KeyRowsSlot>();
+  // The cuts of a scored list's rows at the minimum scores searches asked for (score_cuts.h).
+  std::unique_ptr<ScoreCutSlots> score_cuts = std::make_unique<ScoreCutSlots>();
 };
 
 // The index of `words`: the trie, then the position index over it. Every array is charged to

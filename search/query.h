@@ -13,6 +13,7 @@
 // by the fuzz target tests/fuzz/fuzz_query.cpp.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,19 +25,19 @@
 
 namespace lexfind {
 
-// A set of lines: bit w of word w / 64.
+// A set of lines, in order.
 struct LineSet {
-  std::vector<std::uint64_t> bits;
-  std::size_t count = 0;
+  std::vector<std::uint32_t> lines;
+  std::size_t count = 0;  // lines.size()
 
   bool contains(std::uint32_t line) const {
-    return line / 64 < bits.size() && (bits[line / 64] >> (line % 64) & 1u);
+    return std::binary_search(lines.begin(), lines.end(), line);
   }
   // May raise std::bad_alloc, leaving the set as it was.
   void add(std::uint32_t line);
   void remove(std::uint32_t line);
   void clear() {
-    bits.clear();
+    lines.clear();
     count = 0;
   }
 };

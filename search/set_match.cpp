@@ -12,10 +12,67 @@ constexpr Bits ALL_BITS = ~Bits{0};
 
 inline unsigned lowest_bit(Bits bits) { return static_cast<unsigned>(__builtin_ctzll(bits)); }
 
-// The letter numbers of the key of `row`, into `letters` (room for `length` of them).
-void read_key(const RowWords& words, std::uint32_t row, std::uint8_t* letters) {
+// The machine words where rows agree, in order (a word two runs share comes once for each).
+struct Agreeing {
+  std::uint32_t w;
+  Bits agree;
+};
+
+// How many rows of `agreeing` a bitset holds: the sum of the popcounts of each word's AND with
+// it, over the words from first_word up to end_word (where its rows are). With the processor's
+// population count where it has one: the x86 builds assume none (index/letters.h), so there the
+// instruction is asked for at run time, and the arithmetic count stands in without it.
+template <class Count>
+inline std::size_t rows_held(const Agreeing* begin, const Agreeing* end, const Bits* bits,
+                             std::uint32_t first_word, std::uint32_t end_word, Count count) {
+  const Agreeing* a = std::lower_bound(begin, end, first_word,
+                                       [](const Agreeing& x, std::uint32_t w) { return x.w < w; });
+  std::size_t held = 0;
+  for (; a != end && a->w < end_word; ++a)
+    held += static_cast<std::size_t>(count(a->agree & bits[a->w]));
+  return held;
+}
+
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+__attribute__((target("popcnt"))) std::size_t rows_held_fast(const Agreeing* begin,
+                                                             const Agreeing* end, const Bits* bits,
+                                                             std::uint32_t first_word,
+                                                             std::uint32_t end_word) {
+  return rows_held(begin, end, bits, first_word, end_word,
+                   [](Bits b) { return __builtin_popcountll(b); });
+}
+
+bool has_population_count() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("popcnt");
+}
+
+std::size_t count_held(const Agreeing* begin, const Agreeing* end, const Bits* bits,
+                       std::uint32_t first_word, std::uint32_t end_word, bool fast) {
+  if (fast) return rows_held_fast(begin, end, bits, first_word, end_word);
+  return rows_held(begin, end, bits, first_word, end_word, [](Bits b) { return count_bits(b); });
+}
+#else
+bool has_population_count() { return true; }
+
+std::size_t count_held(const Agreeing* begin, const Agreeing* end, const Bits* bits,
+                       std::uint32_t first_word, std::uint32_t end_word, bool) {
+  return rows_held(begin, end, bits, first_word, end_word,
+                   [](Bits b) { return __builtin_popcountll(b); });
+}
+#endif
+
+// The letter numbers of the key of `row`, whose length has `length` letters, into `letters`. A
+// word of as many bytes as letters is letters alone: a..z, or A..Z too where the list folds case
+// (the only bytes it indexes), so setting bit 0x20 of each byte gives its letter.
+void read_key(const RowWords& words, std::uint32_t row, std::size_t length, std::uint8_t* letters) {
   const char* const text = words.c_str(row);
   const std::size_t bytes = words.length(row);
+  if (bytes == length) {
+    for (std::size_t k = 0; k < bytes; ++k)
+      letters[k] = static_cast<std::uint8_t>((static_cast<unsigned char>(text[k]) | 0x20) - 'a');
+    return;
+  }
   const bool fold_case = words.words->folds_case;
   std::size_t at = 0;
   for (std::size_t k = 0; k < bytes; ++k) {
@@ -60,7 +117,10 @@ struct Run {
 // tell rows apart, rarest first. `none` when no row can agree.
 class LengthPlan {
  public:
-  LengthPlan(const PositionIndex& index, const LengthRows& rows, const SetPattern& pattern) {
+  // `also`: a bitset of the length's rows that every row listed must hold too, or null.
+  LengthPlan(const PositionIndex& index, const LengthRows& rows, const SetPattern& pattern,
+             const Bits* also)
+      : also_(also) {
     const std::uint32_t length = rows.length;
     const std::uint32_t words = rows.bit_words();
     for (std::uint32_t p = 0; p < length; ++p) {
@@ -105,8 +165,18 @@ class LengthPlan {
       }
     }
     if (run_count_ == 0) runs_[run_count_++] = Run{0, words, nullptr};
-    std::sort(cells_, cells_ + cell_count_,
-              [](const CellBits& a, const CellBits& b) { return a.estimate < b.estimate; });
+    // Cells of one letter each are one bitset, ANDed as it stands, rarest first, before the
+    // others; these go after them, rarest first.
+    std::sort(cells_, cells_ + cell_count_, [](const CellBits& a, const CellBits& b) {
+      const bool a_single = a.count == 1 && !a.complement;
+      const bool b_single = b.count == 1 && !b.complement;
+      return a_single != b_single ? a_single : a.estimate < b.estimate;
+    });
+    while (single_count_ < cell_count_ && single_count_ < SINGLES &&
+           cells_[single_count_].count == 1 && !cells_[single_count_].complement) {
+      singles_[single_count_] = cells_[single_count_].bitsets[0];
+      ++single_count_;
+    }
     first_word_ = 0;
     end_word_ = words;
     for (std::uint32_t k = 0; k < cell_count_; ++k) {
@@ -133,7 +203,10 @@ class LengthPlan {
       const std::uint32_t end = std::min(end_word_, run.end_word);
       for (std::uint32_t w = first; w < end; ++w) {
         Bits agree = run.bitset != nullptr ? run.bitset[w] : ALL_BITS;
-        for (std::uint32_t k = 0; agree != 0 && k < cell_count_; ++k) agree &= cells_[k].at(w);
+        if (also_ != nullptr) agree &= also_[w];
+        for (std::uint32_t k = 0; agree != 0 && k < single_count_; ++k) agree &= singles_[k][w];
+        for (std::uint32_t k = single_count_; agree != 0 && k < cell_count_; ++k)
+          agree &= cells_[k].at(w);
         if (w == last_word_) agree &= last_mask_;
         if (agree != 0 && !visit(w, agree)) return false;
       }
@@ -142,6 +215,7 @@ class LengthPlan {
   }
 
  private:
+  const Bits* also_;
   bool none_ = false;
   Run runs_[LETTER_COUNT];
   std::uint32_t run_count_ = 0;
@@ -151,11 +225,27 @@ class LengthPlan {
   std::vector<CellBits> heap_;
   CellBits* cells_ = stack_;
   std::uint32_t cell_count_ = 0;
+  // The first cells, where they are one letter's bitset each.
+  static constexpr std::uint32_t SINGLES = 16;
+  const Bits* singles_[SINGLES];
+  std::uint32_t single_count_ = 0;
   std::uint32_t first_word_ = 0;
   std::uint32_t end_word_ = 0;
   std::uint32_t last_word_ = 0;
   Bits last_mask_ = ALL_BITS;
 };
+
+// The rows of a length that a cut keeps (bit r: row first_row + r), or null for none.
+const Bits* cut_of(const RowFilter& filter, const PositionIndex& index,
+                   std::vector<LengthRows>::const_iterator rows) {
+  if (filter.cut == nullptr) return nullptr;
+  return filter.cut->of_length(static_cast<std::size_t>(rows - index.lengths.begin()));
+}
+
+// Whether row r of a length (counted from its first) is in `cut`, where there is one.
+inline bool in_cut(const Bits* cut, std::uint32_t r) {
+  return cut == nullptr || (cut[r / BITS_PER_WORD] >> (r % BITS_PER_WORD) & 1u) != 0;
+}
 
 // The lengths a pattern takes.
 std::vector<LengthRows>::const_iterator first_length(const PositionIndex& index,
@@ -188,7 +278,8 @@ class KeyBuffer {
 // Calls visit(row) for each row that matches, in order, until visit returns false. Rows that the
 // bitsets cannot judge alone (cells between stars, or a length without bitsets) are read.
 template <class Visit>
-void for_each_match(const RowSpace& space, const SetPattern& pattern, Visit visit) {
+void for_each_match(const RowSpace& space, const SetPattern& pattern, const RowFilter& filter,
+                    Visit visit) {
   const PositionIndex& index = *space.positions;
   if (pattern.cells.empty()) return;  // the empty pattern lists nothing
   const auto first = first_length(index, pattern);
@@ -199,16 +290,17 @@ void for_each_match(const RowSpace& space, const SetPattern& pattern, Visit visi
   for (auto rows = first; rows != end; ++rows) {
     std::uint8_t* const letters = buffer.room(rows->length);
     const auto matches = [&](std::uint32_t row) {
-      read_key(space.words, row, letters);
+      read_key(space.words, row, rows->length, letters);
       return key_matches(pattern, letters, rows->length);
     };
+    const Bits* const cut = cut_of(filter, index, rows);
     if (!rows->has_bitsets()) {
       for (std::uint32_t r = rows->first_row; r < rows->first_row + rows->row_count; ++r) {
-        if (matches(r) && !visit(r)) return;
+        if (in_cut(cut, r - rows->first_row) && matches(r) && !visit(r)) return;
       }
       continue;
     }
-    const LengthPlan plan(index, *rows, pattern);
+    const LengthPlan plan(index, *rows, pattern, cut);
     if (plan.none()) continue;
     const std::uint32_t first_row = rows->first_row;
     const bool go_on = plan.for_each_word([&](std::uint32_t w, Bits agree) {
@@ -230,14 +322,14 @@ void match_rows(const RowSpace& space, const SetPattern& pattern, const RowFilte
                 std::size_t limit, ListedItems& rows) {
   if (limit == 0) return;
   if (!filter.active() && limit == static_cast<std::size_t>(-1)) {
-    for_each_match(space, pattern, [&](std::uint32_t row) {
+    for_each_match(space, pattern, filter, [&](std::uint32_t row) {
       rows.push_back(row);
       return true;
     });
     return;
   }
   std::size_t kept = 0;
-  for_each_match(space, pattern, [&](std::uint32_t row) {
+  for_each_match(space, pattern, filter, [&](std::uint32_t row) {
     if (!filter.keeps(space.words.word(row))) return true;
     rows.push_back(row);
     return ++kept < limit;
@@ -248,7 +340,7 @@ std::size_t count_rows(const RowSpace& space, const SetPattern& pattern, const R
   const PositionIndex& index = *space.positions;
   if (filter.active() || pattern.has_middle() || pattern.cells.empty()) {
     std::size_t count = 0;
-    for_each_match(space, pattern, [&](std::uint32_t row) {
+    for_each_match(space, pattern, filter, [&](std::uint32_t row) {
       count += filter.keeps(space.words.word(row));
       return true;
     });
@@ -259,15 +351,17 @@ std::size_t count_rows(const RowSpace& space, const SetPattern& pattern, const R
   const auto end = end_length(index, pattern, first);
   KeyBuffer buffer;
   for (auto rows = first; rows != end; ++rows) {
+    const Bits* const cut = cut_of(filter, index, rows);
     if (!rows->has_bitsets()) {
       std::uint8_t* const letters = buffer.room(rows->length);
       for (std::uint32_t r = rows->first_row; r < rows->first_row + rows->row_count; ++r) {
-        read_key(space.words, r, letters);
+        if (!in_cut(cut, r - rows->first_row)) continue;
+        read_key(space.words, r, rows->length, letters);
         count += key_matches(pattern, letters, rows->length);
       }
       continue;
     }
-    const LengthPlan plan(index, *rows, pattern);
+    const LengthPlan plan(index, *rows, pattern, cut);
     if (plan.none()) continue;
     plan.for_each_word([&](std::uint32_t, Bits agree) {
       count += static_cast<std::size_t>(count_bits(agree));
@@ -289,15 +383,11 @@ std::size_t fit_letters(const RowSpace& space, const SetPattern& pattern, const 
   KeyBuffer buffer;
   std::uint8_t* const letters = buffer.room(length);
   std::size_t total = 0;
-  // Counts a row's letters, read from its word.
-  const auto count_row = [&](std::uint32_t row) {
-    read_key(space.words, row, letters);
-    for (std::size_t p = 0; p < length; ++p) ++counts[p * LETTER_COUNT + letters[p]];
-    ++total;
-  };
+  const Bits* const cut = cut_of(filter, index, rows);
   if (!rows->has_bitsets()) {
     for (std::uint32_t r = rows->first_row; r < rows->first_row + rows->row_count; ++r) {
-      read_key(space.words, r, letters);
+      if (!in_cut(cut, r - rows->first_row)) continue;
+      read_key(space.words, r, length, letters);
       if (key_matches(pattern, letters, length) && filter.keeps(space.words.word(r))) {
         for (std::size_t p = 0; p < length; ++p) ++counts[p * LETTER_COUNT + letters[p]];
         ++total;
@@ -305,15 +395,35 @@ std::size_t fit_letters(const RowSpace& space, const SetPattern& pattern, const 
     }
     return total;
   }
-  const LengthPlan plan(index, *rows, pattern);
+  const LengthPlan plan(index, *rows, pattern, cut);
   if (plan.none()) return 0;
 
-  // The machine words where rows agree, with the rows left out cleared.
-  struct Agreeing {
-    std::uint32_t w;
-    Bits agree;
-  };
-  std::vector<Agreeing> agreeing;
+  // The positions whose letters are counted (those where the rows that agree may hold more than
+  // one letter), and the popcounts a machine word of them costs: all their letters but the last.
+  std::uint32_t open[256];
+  std::vector<std::uint32_t> open_heap;
+  std::uint32_t* open_at = open;
+  if (length > 256) {
+    open_heap.resize(length);
+    open_at = open_heap.data();
+  }
+  std::size_t open_count = 0;
+  std::size_t popcounts = 0;
+  for (std::size_t p = 0; p < length; ++p) {
+    const std::uint32_t present = index.positions[rows->first_position + p].present;
+    const int held = count_bits(present & pattern.cells[p]);
+    if (held > 1) {
+      open_at[open_count++] = static_cast<std::uint32_t>(p);
+      popcounts += static_cast<std::size_t>(held - 1);
+    }
+  }
+
+  // Each machine word where rows agree, with the rows left out cleared: a word of few rows has
+  // their letters read from the words (a row costs about a read of each open position); the
+  // others are counted by popcounts below, once for every letter of every open position.
+  const bool fast = has_population_count();
+  std::vector<Agreeing> dense;
+  std::size_t dense_total = 0;
   const std::uint32_t first_row = rows->first_row;
   plan.for_each_word([&](std::uint32_t w, Bits agree) {
     if (filter.active()) {
@@ -323,58 +433,58 @@ std::size_t fit_letters(const RowSpace& space, const SetPattern& pattern, const 
           agree &= ~(Bits{1} << bit);
       }
     }
-    if (agree != 0) {
-      agreeing.push_back(Agreeing{w, agree});
-      total += static_cast<std::size_t>(count_bits(agree));
+    if (agree == 0) return true;
+    const std::size_t found = static_cast<std::size_t>(count_bits(agree));
+    if (found * open_count <= popcounts) {
+      for (; agree != 0; agree &= agree - 1) {
+        const std::uint32_t row = first_row + w * BITS_PER_WORD + lowest_bit(agree);
+        const char* const text = space.words.c_str(row);
+        if (space.words.length(row) == length) {
+          // Letters alone (read_key): each open position's byte is its letter.
+          for (std::size_t o = 0; o < open_count; ++o) {
+            const std::uint32_t p = open_at[o];
+            ++counts[p * LETTER_COUNT + ((static_cast<unsigned char>(text[p]) | 0x20u) - 'a')];
+          }
+          continue;
+        }
+        read_key(space.words, row, length, letters);
+        for (std::size_t o = 0; o < open_count; ++o)
+          ++counts[open_at[o] * LETTER_COUNT + letters[open_at[o]]];
+      }
+    } else {
+      dense.push_back(Agreeing{w, agree});
+      dense_total += found;
     }
+    total += found;
     return true;
   });
-  if (total == 0) return 0;
-
-  // Each letter of a position costs a popcount a machine word that agrees; a row read from its
-  // word costs about as much as this many of those, a letter.
-  constexpr std::uint64_t ROW_LETTER_READ = 2;
-  std::uint64_t bitset_reads = 0;
-  for (std::size_t p = 0; p < length; ++p) {
-    const std::uint32_t present = index.positions[rows->first_position + p].present;
-    const int held = count_bits(present & pattern.cells[p]);
-    if (held > 1) bitset_reads += static_cast<std::uint64_t>(held - 1) * agreeing.size();
-  }
-  if (std::uint64_t{total} * length * ROW_LETTER_READ < bitset_reads) {
-    total = 0;
-    for (const Agreeing& a : agreeing) {
-      for (Bits left = a.agree; left != 0; left &= left - 1)
-        count_row(first_row + a.w * BITS_PER_WORD + lowest_bit(left));
+  if (!dense.empty()) {
+    for (std::size_t o = 0; o < open_count; ++o) {
+      const std::uint32_t p = open_at[o];
+      const std::uint32_t present = index.positions[rows->first_position + p].present;
+      const std::uint32_t held = present & pattern.cells[p];
+      // Every row that agrees holds one of these letters here: the last is what the others leave.
+      const int last = 31 - __builtin_clz(held);
+      std::size_t counted = 0;
+      for (int x = 0; x < last; ++x) {
+        if (!(held >> x & 1u)) continue;
+        const HeldLetter letter = index.held(*rows, p, x);
+        const std::size_t n = count_held(dense.data(), dense.data() + dense.size(), letter.bitset,
+                                         letter.rows.first_word, letter.rows.end_word, fast);
+        counts[p * LETTER_COUNT + static_cast<std::size_t>(x)] += static_cast<std::uint32_t>(n);
+        counted += n;
+      }
+      counts[p * LETTER_COUNT + static_cast<std::size_t>(last)] +=
+          static_cast<std::uint32_t>(dense_total - counted);
     }
-    return total;
   }
+  // A position where the rows that agree hold one letter: every one of them.
   for (std::size_t p = 0; p < length; ++p) {
     const std::uint32_t present = index.positions[rows->first_position + p].present;
     const std::uint32_t held = present & pattern.cells[p];
-    // Every row that agrees holds one of these letters here: the last is what the others leave.
-    int last = -1;
-    for (int x = 0; x < LETTER_COUNT; ++x) {
-      if (held >> x & 1u) last = x;
-    }
-    std::size_t counted = 0;
-    for (int x = 0; x < last; ++x) {
-      if (!(held >> x & 1u)) continue;
-      const HeldLetter letter = index.held(*rows, static_cast<std::uint32_t>(p), x);
-      std::size_t n = 0;
-      if (letter.bitset == nullptr) {
-        n = total;
-      } else {
-        const Bits* const bits = letter.bitset;
-        for (const Agreeing& a : agreeing) {
-          if (a.w >= letter.rows.first_word && a.w < letter.rows.end_word)
-            n += static_cast<std::size_t>(count_bits(a.agree & bits[a.w]));
-        }
-      }
-      counts[p * LETTER_COUNT + static_cast<std::size_t>(x)] = static_cast<std::uint32_t>(n);
-      counted += n;
-    }
-    counts[p * LETTER_COUNT + static_cast<std::size_t>(last)] =
-        static_cast<std::uint32_t>(total - counted);
+    if (count_bits(held) == 1)
+      counts[p * LETTER_COUNT + static_cast<std::size_t>(__builtin_ctz(held))] =
+          static_cast<std::uint32_t>(total);
   }
   return total;
 }

@@ -14,27 +14,30 @@
 // Tested by tests/query_test.cpp against the brute-force model of tests/reference_model.h.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "index/key_rows.h"
+#include "index/score_cuts.h"
 #include "search/pattern_search.h"
 #include "search/set_pattern.h"
 
 namespace lexfind {
 
-// The words a query leaves out: those on lines of a set, and those under a minimum score.
+// The words a query leaves out: those on lines of a set, and those under a minimum score, read
+// row by row from the scores or, over the index's own rows, ANDed as a cut.
 struct RowFilter {
-  const std::uint64_t* excluded = nullptr;  // bit w: word w is left out
-  std::size_t excluded_words = 0;           // machine words of `excluded`
-  const std::int32_t* scores = nullptr;     // by word, where a minimum applies
+  const std::uint32_t* excluded = nullptr;  // the lines left out, in order
+  std::size_t excluded_count = 0;
+  const std::int32_t* scores = nullptr;  // by word, where a minimum applies row by row
   std::int32_t min_score = 0;
+  const ScoreCut* cut = nullptr;  // the rows kept, where a cut stands for the minimum
 
   bool active() const { return excluded != nullptr || scores != nullptr; }
   bool keeps(WordId word) const {
-    if (excluded != nullptr && word / 64 < excluded_words &&
-        (excluded[word / 64] >> (word % 64) & 1))
+    if (excluded != nullptr && std::binary_search(excluded, excluded + excluded_count, word))
       return false;
     return scores == nullptr || scores[word] >= min_score;
   }

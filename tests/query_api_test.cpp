@@ -40,6 +40,8 @@ struct QueryApi : lexfind_test::SharedLibrary {
   decltype(&::lexfind_lines_clear) lines_clear = nullptr;
   decltype(&::lexfind_lines_count) lines_count = nullptr;
   decltype(&::lexfind_search) search = nullptr;
+  decltype(&::lexfind_find) find = nullptr;
+  decltype(&::lexfind_count) count = nullptr;
   decltype(&::lexfind_search_count) search_count = nullptr;
   decltype(&::lexfind_letters) letters = nullptr;
   decltype(&::lexfind_results_letters) results_letters = nullptr;
@@ -64,6 +66,7 @@ struct QueryApi : lexfind_test::SharedLibrary {
            bind(lines_add, "lexfind_lines_add") && bind(lines_remove, "lexfind_lines_remove") &&
            bind(lines_clear, "lexfind_lines_clear") && bind(lines_count, "lexfind_lines_count") &&
            bind(search, "lexfind_search") && bind(search_count, "lexfind_search_count") &&
+           bind(find, "lexfind_find") && bind(count, "lexfind_count") &&
            bind(letters, "lexfind_letters") && bind(results_letters, "lexfind_results_letters") &&
            bind(results_scores, "lexfind_results_scores") &&
            bind(results_create, "lexfind_results_create") &&
@@ -217,6 +220,14 @@ TEST_F(QueryApiTest, RicherSyntaxFoldedCaseAndFaults) {
   // The first syntax on a list that folds case: A..Z in the pattern are letters too.
   EXPECT_EQ(search(folded, "CAT"), (std::vector<std::string>{"cat", "CAT"}));
   EXPECT_EQ(search(kept, "CAT"), std::vector<std::string>{});
+  // So for lexfind_find and lexfind_count, which take no query.
+  ASSERT_EQ(api.find(folded, "CaT", 3, results), LEXFIND_OK);
+  EXPECT_EQ(words(), (std::vector<std::string>{"cat", "CAT"}));
+  std::size_t counted = 0;
+  ASSERT_EQ(api.count(folded, "C%T", 3, &counted), LEXFIND_OK);
+  EXPECT_EQ(counted, 4u);  // cat, CAT, cot, cut
+  ASSERT_EQ(api.count(kept, "C%T", 3, &counted), LEXFIND_OK);
+  EXPECT_EQ(counted, 0u);
   ASSERT_EQ(api.set_syntax(query, LEXFIND_SYNTAX_EXTENDED), LEXFIND_OK);
   EXPECT_EQ(search(kept, "c[ao]t"), (std::vector<std::string>{"cat", "cot"}));
   EXPECT_EQ(search(folded, "c[ao]t*"), (std::vector<std::string>{"cat", "CAT", "cot", "Cats"}));
