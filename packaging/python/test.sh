@@ -111,7 +111,10 @@ objdump -p "$zip/linux-x86/liblexfind_api.so" | grep -q 'file format elf32-i386$
 # must be the cp310-abi3 one, and uses its compiled module; the second the py3-none one, from the
 # file, which calls the library through ctypes.
 mkdir "$work/python"
-cp "$ROOT/examples/python/test_lexfind.py" "$ROOT/packaging/python/tests/test_lexfind_package.py" \
+cp "$ROOT/examples/python/test_lexfind.py" "$ROOT/examples/python/grid_filler.py" \
+  "$ROOT/packaging/python/tests/test_lexfind_package.py" \
+  "$ROOT/packaging/python/tests/test_lexfind_options.py" \
+  "$ROOT/packaging/python/tests/test_grid_filler.py" \
   "$ROOT/packaging/python/tests/typing_user.py" "$work/python/"
 for way in module ctypes; do
   /usr/bin/python3 -m venv "$work/venv-$way"
@@ -147,12 +150,14 @@ else:
   # From a folder without lexfind.py: python -m puts the working folder first on the import path.
   check "wheel through $way (python -m lexfind)" sh -c 'cd "$1" && shift && "$0" -m lexfind "$@"' \
     "$python" "$work/python"
-  # The sample's tests of the first interface, Lexfind, and the package's own.
+  # The sample's tests of the first interface, Lexfind, and the package's own (its options, and
+  # the sample crossword filler, examples/python/grid_filler.py, on it).
   (cd "$work/python" && "$python" -B test_lexfind.py 2>"$work/unittest.log") ||
     { cat "$work/unittest.log"; fail "test_lexfind.py against the wheel, through $way"; }
   (cd "$work/python" && LEXFIND_CLI=$cli LEXFIND_VERSION=$version LEXFIND_WORDS=$words \
-    "$python" -B -m unittest test_lexfind_package 2>"$work/unittest.log") ||
-    { cat "$work/unittest.log"; fail "test_lexfind_package.py against the wheel, through $way"; }
+    "$python" -B -m unittest test_lexfind_package test_lexfind_options test_grid_filler \
+    2>"$work/unittest.log") ||
+    { cat "$work/unittest.log"; fail "the package's tests against the wheel, through $way"; }
   echo "   wheel through $way: $(grep -E '^(Ran|OK)' "$work/unittest.log" | tr '\n' ' ')"
   # The types, as a user's checker reads them from the installed wheel: a user's file under
   # mypy --strict, and the stubs against the package as imported (mypy's stubtest).
