@@ -197,24 +197,62 @@ class LengthPlan {
   // agree's bits are those rows. visit returns false to stop; so does this, then.
   template <class Visit>
   bool for_each_word(Visit visit) const {
+    Bits block[BLOCK];
+    Bits any[BLOCK];
     for (std::uint32_t r = 0; r < run_count_; ++r) {
       const Run& run = runs_[r];
       const std::uint32_t first = std::max(first_word_, run.first_word);
       const std::uint32_t end = std::min(end_word_, run.end_word);
-      for (std::uint32_t w = first; w < end; ++w) {
-        Bits agree = run.bitset != nullptr ? run.bitset[w] : ALL_BITS;
-        if (also_ != nullptr) agree &= also_[w];
-        for (std::uint32_t k = 0; agree != 0 && k < single_count_; ++k) agree &= singles_[k][w];
-        for (std::uint32_t k = single_count_; agree != 0 && k < cell_count_; ++k)
-          agree &= cells_[k].at(w);
-        if (w == last_word_) agree &= last_mask_;
-        if (agree != 0 && !visit(w, agree)) return false;
+      // A block of machine words at a time, each operand ANDed over the whole block in a loop
+      // of its own (which the compiler turns into vector instructions), the rarest first; a
+      // block that comes to nothing stops there.
+      for (std::uint32_t at = first; at < end; at += BLOCK) {
+        const std::uint32_t n = std::min<std::uint32_t>(BLOCK, end - at);
+        if (run.bitset != nullptr) {
+          for (std::uint32_t j = 0; j < n; ++j) block[j] = run.bitset[at + j];
+        } else {
+          for (std::uint32_t j = 0; j < n; ++j) block[j] = ALL_BITS;
+        }
+        if (also_ != nullptr) and_into(block, also_ + at, n);
+        bool some = true;
+        for (std::uint32_t k = 0; some && k < single_count_; ++k)
+          some = and_into(block, singles_[k] + at, n);
+        for (std::uint32_t k = single_count_; some && k < cell_count_; ++k) {
+          const CellBits& cell = cells_[k];
+          for (std::uint32_t j = 0; j < n; ++j) any[j] = cell.bitsets[0][at + j];
+          for (std::uint32_t b = 1; b < cell.count; ++b) {
+            const Bits* const bits = cell.bitsets[b] + at;
+            for (std::uint32_t j = 0; j < n; ++j) any[j] |= bits[j];
+          }
+          if (cell.complement) {
+            for (std::uint32_t j = 0; j < n; ++j) any[j] = ~any[j];
+          }
+          some = and_into(block, any, n);
+        }
+        if (!some) continue;
+        if (at + n - 1 == last_word_) block[n - 1] &= last_mask_;
+        for (std::uint32_t j = 0; j < n; ++j) {
+          if (block[j] != 0 && !visit(at + j, block[j])) return false;
+        }
       }
     }
     return true;
   }
 
  private:
+  // Machine words read at a time: 2 KiB of each operand.
+  static constexpr std::uint32_t BLOCK = 256;
+
+  // block &= other over n words; whether any bit is left.
+  static bool and_into(Bits* block, const Bits* other, std::uint32_t n) {
+    Bits left = 0;
+    for (std::uint32_t j = 0; j < n; ++j) {
+      block[j] &= other[j];
+      left |= block[j];
+    }
+    return left != 0;
+  }
+
   const Bits* also_;
   bool none_ = false;
   Run runs_[LETTER_COUNT];
