@@ -70,7 +70,7 @@ class HandleResults {
  private:
   Listing listed_;  // what the search listed
   std::shared_ptr<const WordText> words_;
-  std::shared_ptr<const std::vector<std::int32_t>> scores_;  // the list's, where it has them
+  std::shared_ptr<const Scores> scores_;  // the list's, where it has them
   std::vector<std::uint32_t> letters_;
   std::size_t letter_total_ = 0;
   ListedItems spare_;  // what the list before listed, emptied, for the next search to fill

@@ -29,7 +29,7 @@ std::unique_ptr<ScoreCut> make_cut(const WordIndex& index, std::int32_t min) {
   reserve_filled(cut->bits, words, allowance);
   cut->bits.resize(static_cast<std::size_t>(words), 0);
   const WordId* const row_words = index.words->row_words.data();
-  const std::int32_t* const scores = index.scores->data();
+  const Scores& scores = *index.scores;
   for (std::size_t l = 0; l < lengths.size(); ++l) {
     Bits* const bits = cut->bits.data() + cut->first_bits[l];
     for (std::uint32_t r = 0; r < lengths[l].row_count; ++r) {
@@ -64,7 +64,8 @@ const ScoreThresholds& score_thresholds(const WordIndex& index) {
   const ScoreThresholds* held = index.score_cuts->thresholds.load(std::memory_order_acquire);
   if (held != nullptr) return *held;
   auto made = std::make_unique<ScoreThresholds>();
-  std::vector<std::int32_t> scores(*index.scores);
+  std::vector<std::int32_t> scores(index.scores->size());
+  for (std::size_t k = 0; k < scores.size(); ++k) scores[k] = (*index.scores)[k];
   for (const std::size_t share : {std::size_t{8}, std::size_t{2}}) {
     if (scores.empty()) break;
     const std::size_t at = scores.size() / share;

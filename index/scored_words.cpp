@@ -1,5 +1,6 @@
 #include "index/scored_words.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -34,6 +35,19 @@ bool score_of_line(const char* line, std::size_t length, unsigned char separator
   score = negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(value))
                    : static_cast<std::int32_t>(value);
   return true;
+}
+
+Scores::Scores(std::vector<std::int32_t> scores, LoadAllowance& allowance) {
+  const bool fits = std::all_of(scores.begin(), scores.end(), [](std::int32_t score) {
+    return score >= INT16_MIN && score <= INT16_MAX;
+  });
+  if (!fits || scores.empty()) {
+    wide_ = std::move(scores);
+    return;
+  }
+  reserve_filled(narrow_, scores.size(), allowance);
+  for (const std::int32_t score : scores) narrow_.push_back(static_cast<std::int16_t>(score));
+  release_charged(scores, allowance);
 }
 
 std::size_t split_scores(WordText& words, const ScoreRule& rule, std::vector<std::int32_t>& scores,

@@ -1,4 +1,4 @@
-// index/scored_words.h: ScoreRule and split_scores, the words and scores of a scored list.
+// index/scored_words.h: ScoreRule, Scores and split_scores, the words and scores of a scored list.
 //
 // A scored list's line is a word, a separator and a score: "cat;50". The score is the text after
 // the line's last separator, when it is a signed integer that fits in 32 bits ("-", "+" or
@@ -21,6 +21,24 @@ struct ScoreRule {
   unsigned char separator = ';';
   bool has_default = false;
   std::int32_t default_score = 0;
+};
+
+// The scores of a list's words, by line: two bytes each where every score fits in 16 bits (as the
+// scores of the lists constructors use do: 0 to 100, -10 to 10), four where one does not.
+class Scores {
+ public:
+  Scores() = default;
+  // Takes `scores`, kept as they are or narrowed; its charge stays with this.
+  Scores(std::vector<std::int32_t> scores, LoadAllowance& allowance);
+
+  std::int32_t operator[](std::size_t line) const {
+    return narrow_.empty() ? wide_[line] : narrow_[line];
+  }
+  std::size_t size() const { return narrow_.empty() ? wide_.size() : narrow_.size(); }
+
+ private:
+  std::vector<std::int16_t> narrow_;
+  std::vector<std::int32_t> wide_;
 };
 
 // The separators a scored list may use: any byte but LF, CR and a..z.

@@ -25,8 +25,7 @@ ReadStatus replace_words(WordIndex& index, std::unique_ptr<char[]> bytes, std::s
   }
   words.folds_case = options.fold_case;
   WordIndex loaded = index_words(std::move(words), allowance);
-  if (options.scored)
-    loaded.scores = std::make_shared<const std::vector<std::int32_t>>(std::move(scores));
+  if (options.scored) loaded.scores = std::make_shared<const Scores>(std::move(scores), allowance);
   index = std::move(loaded);
   return ReadStatus::OK;
 }

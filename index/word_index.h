@@ -53,7 +53,7 @@ struct WordIndex {
   PositionIndex positions;
   // The score of each word, by position, where the list was read with scores; shared with the
   // result lists that hand them out.
-  std::shared_ptr<const std::vector<std::int32_t>> scores;
+  std::shared_ptr<const Scores> scores;
   // The rows of the words that hold a letter but do not begin with one: made on first use
   // (index/key_rows.h).
   std::unique_ptr<KeyRowsSlot> key_rows = std::make_unique<KeyRowsSlot>();

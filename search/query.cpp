@@ -35,7 +35,7 @@ RowFilter filter_of(const WordIndex& index, const Query& query) {
     filter.excluded_count = query.excluded->lines.size();
   }
   if (query.has_min_score && index.scores) {
-    filter.scores = index.scores->data();
+    filter.scores = index.scores.get();
     filter.min_score = query.min_score;
   }
   return filter;
@@ -50,7 +50,7 @@ RowFilter own_rows_filter(const WordIndex& index, const Query& query, bool has_m
   if (!has_min || !index.scores) return filter;
   filter.cut = score_cut(index, min);
   if (filter.cut == nullptr) {
-    filter.scores = index.scores->data();
+    filter.scores = index.scores.get();
     filter.min_score = min;
   }
   return filter;

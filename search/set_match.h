@@ -31,7 +31,7 @@ namespace lexfind {
 struct RowFilter {
   const std::uint32_t* excluded = nullptr;  // the lines left out, in order
   std::size_t excluded_count = 0;
-  const std::int32_t* scores = nullptr;  // by word, where a minimum applies row by row
+  const Scores* scores = nullptr;  // by word, where a minimum applies row by row
   std::int32_t min_score = 0;
   const ScoreCut* cut = nullptr;  // the rows kept, where a cut stands for the minimum
 
@@ -39,7 +39,7 @@ struct RowFilter {
   bool keeps(WordId word) const {
     if (excluded != nullptr && std::binary_search(excluded, excluded + excluded_count, word))
       return false;
-    return scores == nullptr || scores[word] >= min_score;
+    return scores == nullptr || (*scores)[word] >= min_score;
   }
 };
 

@@ -113,7 +113,9 @@ TEST(ScoredList, LinesAndScores) {
       words.emplace_back(index.words->view(w));
     EXPECT_EQ(words, c.words);
     ASSERT_TRUE(index.scores);
-    EXPECT_EQ(*index.scores, c.scores);
+    Scores scores;
+    for (std::size_t k = 0; k < index.scores->size(); ++k) scores.push_back((*index.scores)[k]);
+    EXPECT_EQ(scores, c.scores);
   }
 }
 
