@@ -1,6 +1,7 @@
-// Fuzz target: a small word list, a pattern and a query, run through the handle-based interface
-// and through the brute-force model of tests/query_model.h; any difference in the ordered lines,
-// the count, the letters that fit or a pattern's fault aborts. The list is opened with scores
+// Fuzz target: a small word list, a pattern and a query, run through the handle-based interface,
+// through the library of numbers and strings (lexfind_query.h), and through the brute-force model
+// of tests/query_model.h; any difference in the ordered lines, the count, the letters that fit or
+// a pattern's fault aborts. The list is opened with scores
 // (made from each line by a rule of the target's own, written after it as ";score") or without,
 // folding case or not.
 //
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "lexfind_api.h"
+#include "lexfind_query.h"
 #include "tests/query_model.h"
 #include "tests/reference_model.h"
 
@@ -44,6 +46,61 @@ std::int32_t score_of(const std::string& word) {
   std::fprintf(stderr, "pattern \"%s\": the library and the model differ: %s\n", pattern.c_str(),
                what);
   std::abort();
+}
+
+// The same query through the library of numbers and strings: its options as a string, its lines
+// left out as a named set, its results read one by one.
+void check_by_name(const std::string& bytes, const std::string& pattern,
+                   const lexfind_test::ModelQuery& wanted, bool scored, bool fold_case,
+                   const lexfind_test::ModelFault& fault,
+                   const std::vector<std::uint32_t>& expected,
+                   const lexfind_test::QueryModel& model) {
+  std::string open = scored ? "scored" : "";
+  if (fold_case) open += ";fold-case";
+  const double list = lxq_open_text(bytes.c_str(), open.c_str());
+  if (list == 0.0) differs(pattern, "the list by name");
+  lxq_exclude_clear("fuzz");
+  for (const std::uint32_t line : wanted.excluded) lxq_exclude_add("fuzz", line);
+  std::string options = wanted.extended ? "extended" : "basic";
+  if (wanted.by_score) options += ";by-score";
+  if (wanted.has_min_score) options += ";min-score=" + std::to_string(wanted.min_score);
+  if (wanted.limit != static_cast<std::size_t>(-1))
+    options += ";limit=" + std::to_string(wanted.limit);
+  if (!wanted.excluded.empty()) options += ";exclude=fuzz";
+  // Its patterns are NUL-terminated: a NUL byte ends one there.
+  const std::string text = pattern.c_str();
+  if (text.size() != pattern.size()) {
+    lxq_close(list);
+    return;
+  }
+  const double found = lxq_find(list, text.c_str(), options.c_str());
+  if (fault.fault != 0) {
+    const std::string error = lxq_error();
+    const std::string where = "byte " + std::to_string(fault.offset + 1) + ":";
+    if (found != -1.0 || error.compare(0, where.size(), where) != 0)
+      differs(pattern, "a fault by name");
+  } else {
+    if (found != static_cast<double>(expected.size())) differs(pattern, "the count by name");
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+      if (lxq_result_line(static_cast<double>(k)) != static_cast<double>(expected[k]))
+        differs(pattern, "a line by name");
+    }
+    if (lxq_count(list, text.c_str(), options.c_str()) != static_cast<double>(expected.size()))
+      differs(pattern, "lxq_count");
+    if (text.find('*') == std::string::npos) {
+      std::size_t model_total = 0;
+      const std::vector<std::uint32_t> counts = model.letters(text, wanted, model_total);
+      if (lxq_letters(list, text.c_str(), options.c_str()) != static_cast<double>(model_total))
+        differs(pattern, "the letters' total by name");
+      for (std::size_t k = 0; model_total != 0 && k < counts.size(); ++k) {
+        const char letter[2] = {static_cast<char>('a' + k % 26), '\0'};
+        if (lxq_letter_count(static_cast<double>(k / 26), letter) != static_cast<double>(counts[k]))
+          differs(pattern, "a letter count by name");
+      }
+    }
+  }
+  lxq_exclude_clear("fuzz");
+  lxq_close(list);
 }
 
 }  // namespace
@@ -91,7 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const lexfind_test::QueryModel model(lines, scores, fold_case);
 
   lexfind_list* list = nullptr;
-  const unsigned open = (scored ? LEXFIND_OPEN_SCORED : 0) | (fold_case ? LEXFIND_OPEN_FOLD_CASE : 0);
+  const unsigned open =
+      (scored ? LEXFIND_OPEN_SCORED : 0) | (fold_case ? LEXFIND_OPEN_FOLD_CASE : 0);
   if (lexfind_list_from_bytes_with(bytes.data(), bytes.size(), open, ';', 0, &list, nullptr) !=
       LEXFIND_OK)
     std::abort();
@@ -111,9 +169,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lexfind_test::ModelFault fault;
   const std::vector<std::uint32_t> expected = model.search(pattern, wanted, &fault);
   std::size_t where = 0;
-  const int status =
-      lexfind_search(list, pattern.data(), pattern.size(), query, results, &where);
-  const int expected_status = fault.fault == 0 ? LEXFIND_OK : LEXFIND_ERROR_PATTERN_BYTE + fault.fault - 1;
+  const int status = lexfind_search(list, pattern.data(), pattern.size(), query, results, &where);
+  const int expected_status =
+      fault.fault == 0 ? LEXFIND_OK : LEXFIND_ERROR_PATTERN_BYTE + fault.fault - 1;
   if (status != expected_status) differs(pattern, "the status");
   if (status != LEXFIND_OK) {
     if (where != fault.offset) differs(pattern, "the fault's offset");
@@ -138,11 +196,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::size_t total = 0;
       lexfind_results_letters(results, &counts, &positions, &total);
       if (total != model_total) differs(pattern, "the letters' total");
-      if (total != 0 &&
-          std::vector<std::uint32_t>(counts, counts + positions * 26) != model_counts)
+      if (total != 0 && std::vector<std::uint32_t>(counts, counts + positions * 26) != model_counts)
         differs(pattern, "the letter counts");
     }
   }
+  check_by_name(bytes, pattern, wanted, scored, fold_case, fault, expected, model);
+
   lexfind_results_free(results);
   lexfind_lines_free(excluded);
   lexfind_query_free(query);
