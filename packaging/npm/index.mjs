@@ -7,7 +7,7 @@
 // A page without a bundler imports this file by its path, or maps the name "lexfind" to it with
 // an import map; a module worker, which the page's import map does not reach, by its path.
 import {
-  LexfindError, LexfindModule, WordList, argumentError, compileFrom, instantiate,
+  Letters, LexfindError, LexfindModule, Lines, WordList, argumentError, compileFrom, instantiate,
 } from "./lexfind-core.mjs";
 
 function fetchUrl(source) {
@@ -59,8 +59,12 @@ function main() {
 
 // The default export holds the named ones (and itself as `default`, as require() gives it in
 // Node): import lexfind from "lexfind"; await lexfind.loadLexfind().
-const lexfind = { Lexfind, LexfindError, LexfindModule, WordList, loadLexfind, loadLexfindSync, main };
+const lexfind = {
+  Letters, Lexfind, LexfindError, LexfindModule, Lines, WordList, loadLexfind, loadLexfindSync, main,
+};
 lexfind.default = lexfind;
 
-export { Lexfind, LexfindError, LexfindModule, WordList, loadLexfind, loadLexfindSync, main };
+export {
+  Letters, Lexfind, LexfindError, LexfindModule, Lines, WordList, loadLexfind, loadLexfindSync, main,
+};
 export default lexfind;

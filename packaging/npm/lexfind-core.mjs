@@ -12,11 +12,27 @@
 // lexfind_results_lines) and gets each word as its line in the list; the list keeps one string
 // per line, made the first time a search lists that line (the words still missing decoded
 // together, through one TextDecoder call over their bytes, split at the NULs), so that a result
-// list of words seen before is an array of strings the list already has.
+// list of words seen before is an array of strings the list already has. A search with options
+// goes through lexfind_search instead, with the one query of the instance, set by the calls of
+// lexfind_query_set_... where its options differ from the last search's; its results are read
+// the same way. A set of lines (Lines) is a lexfind_lines and a Set of the same numbers, which
+// answers has(), size and iteration here; the letters that fit (Letters) are a copy of the
+// counts lexfind_results_letters hands out.
 
 // Statuses of the C interface, by number, as error codes.
 const STATUS_CODES = ["OK", "ARGUMENT", "NOT_FOUND", "ACCESS", "DIRECTORY", "READ", "TOO_LARGE",
-  "MEMORY"];
+  "MEMORY", "SCORE", "NO_SCORES", "PATTERN_BYTE", "PATTERN_SET", "PATTERN_RANGE", "PATTERN_EMPTY",
+  "PATTERN_STAR"];
+const SCORE = 8;
+// The statuses of a pattern its syntax refuses: the search names the byte offset of the fault.
+const FIRST_PATTERN_FAULT = 10;
+const LAST_PATTERN_FAULT = 14;
+
+// Options of lexfind_list_open_with and of a query (include/lexfind_api.h).
+const OPEN_SCORED = 1;
+const OPEN_DEFAULT_SCORE = 2;
+const OPEN_FOLD_CASE = 4;
+const NO_LIMIT = 0xffffffff;  // LEXFIND_NO_LIMIT: the largest size_t, 32-bit in the module
 
 // The most the module's memory may grow to: what emscripten_get_heap_max answers (one page short
 // of 4 GiB, as emscripten's own code says, so that a size never wraps to 0 in 32 bits). The
@@ -32,11 +48,13 @@ const FILE_ANSWERS = {
 
 // The error every failure of the package throws: `code` is the reason ("MEMORY", "TOO_LARGE",
 // "NOT_FOUND", "ARGUMENT", ...), `cause` the error of the platform's underneath, where there is
-// one. An argument of the wrong kind throws a LexfindTypeError: a TypeError, as the platform's own
-// calls throw for one, that is a LexfindError all the same. Both carry a mark that
-// `instanceof LexfindError` looks for, registered under a global symbol, so that the test holds
-// for every error the package throws, whichever copy of the package threw it (import and require
-// each load their own: lexfind-core.cjs and lexfind-core.mjs).
+// one; a scored list's line without a score adds `line`, a pattern its syntax refuses `offset` and
+// `pattern`. An argument of the wrong kind throws a LexfindTypeError: a TypeError, as the
+// platform's own calls throw for one, that is a LexfindError all the same; a number out of its
+// range a LexfindRangeError, a RangeError likewise. All carry a mark that `instanceof
+// LexfindError` looks for, registered under a global symbol, so that the test holds for every
+// error the package throws, whichever copy of the package threw it (import and require each load
+// their own: lexfind-core.cjs and lexfind-core.mjs).
 const ERROR_MARK = Symbol.for("lexfind.LexfindError");
 
 class LexfindError extends Error {
@@ -61,12 +79,24 @@ class LexfindTypeError extends TypeError {
   }
 }
 
-for (const kind of [LexfindError, LexfindTypeError]) {
+class LexfindRangeError extends RangeError {
+  constructor(message, code) {
+    super(message);
+    this.name = "LexfindError";
+    this.code = code;
+  }
+}
+
+for (const kind of [LexfindError, LexfindTypeError, LexfindRangeError]) {
   Object.defineProperty(kind.prototype, ERROR_MARK, { value: true });
 }
 
 function argumentError(message) {
   return new LexfindTypeError(`lexfind: ${message}`, "ARGUMENT");
+}
+
+function rangeError(message) {
+  return new LexfindRangeError(`lexfind: ${message}`, "ARGUMENT");
 }
 
 // `error` as a LexfindError: itself if it is one, else one with `code` that says `what` failed
@@ -95,6 +125,9 @@ const CLONE_MESSAGES = {
   Lexfind: "a Lexfind object cannot be sent to another thread or cloned (postMessage, " +
     "structuredClone): its word list belongs to this thread. Make a new Lexfind() there and load " +
     "the list in it",
+  Lines: "a set of lines cannot be sent to another thread or cloned (postMessage, " +
+    "structuredClone): it lives in the memory of its module in this thread. Send its lines " +
+    "([...lines], an array of numbers) and make a set of them there with lexfind.lines(numbers)",
 };
 
 const NOT_CLONEABLE = {};
@@ -156,19 +189,105 @@ const encoder = new TextEncoder();
 // sequence, so decoding the NUL-separated words at once gives what decoding each would.
 const decoder = new TextDecoder("utf-8");
 
-// The lists collected without free(), freed then: one registry for every instance, which lives as
-// long as the package does. (With a registry of each instance's own, collected with it, Node 20
-// was seen to run no more cleanups at all, of any registry, once a few instances had gone.) The
-// holdings keep the instance until its list is freed, as the list itself did.
+// The lists and sets of lines collected without free(), freed then: one registry for every
+// instance, which lives as long as the package does. (With a registry of each instance's own,
+// collected with it, Node 20 was seen to run no more cleanups at all, of any registry, once a few
+// instances had gone.) The holdings keep the instance until its object is freed, as the object
+// itself did: { owner, list, results } for a list, { owner, lines } for a set of lines.
 const droppedLists = typeof FinalizationRegistry === "function"
-  ? new FinalizationRegistry(({ owner, list, results }) => {
+  ? new FinalizationRegistry((handles) => {
     try {
-      owner._release({ list, results });
+      handles.owner._release(handles);
     } catch (error) {
       // the instance is marked stopped, and says so at its next call
     }
   })
   : null;
+
+// The options of a list's open and of a search, checked: each is an object of these names or
+// nothing (undefined or null).
+const OPEN_OPTIONS = ["scored", "separator", "defaultScore", "foldCase"];
+const SEARCH_OPTIONS = ["extended", "minScore", "byScore", "limit", "exclude"];
+
+function checkNames(options, names, what) {
+  if (typeof options !== "object") {
+    throw argumentError(`the options of ${what} are an object: { ${names.join(", ")} }`);
+  }
+  for (const name of Object.keys(options)) {
+    if (!names.includes(name)) {
+      throw argumentError(`${what} has no option ${name} (it takes ${names.join(", ")})`);
+    }
+  }
+}
+
+function flagOf(value, name) {
+  if (value === undefined || value === null) return false;
+  if (typeof value !== "boolean") throw argumentError(`the option ${name} is true or false`);
+  return value;
+}
+
+// A score: a whole number of 32 bits, as a scored list's lines give them.
+function scoreOf(value, name) {
+  if (typeof value !== "number") throw argumentError(`${name} is a number`);
+  if (!Number.isInteger(value) || value < -2147483648 || value > 2147483647) {
+    throw rangeError(`${name} ${value}: not a whole number from -2147483648 to 2147483647`);
+  }
+  return value;
+}
+
+// A line of a list: 0 to 2^32 - 1, as the library numbers them.
+function lineOf(value) {
+  if (typeof value !== "number") throw argumentError("a line is a number (0 for the first)");
+  if (!Number.isInteger(value) || value < 0 || value > 0xffffffff) {
+    throw rangeError(`line ${value}: not a whole number from 0 to 4294967295`);
+  }
+  return value;
+}
+
+// Whether a search was given options: an object. Anything else in their place is none, as
+// before searches took options, so that `patterns.map(list.find, list)` (which passes an index
+// there) still lists each pattern's words.
+function searchOptionsGiven(options) {
+  return typeof options === "object" && options !== null;
+}
+
+// The options of wordList and openWordList as the numbers lexfind_list_open_with takes; null for
+// none, which opens the list as lexfind_list_open does.
+function openOptionsOf(options) {
+  if (options === undefined || options === null) return null;
+  checkNames(options, OPEN_OPTIONS, "a word list");
+  const scored = flagOf(options.scored, "scored");
+  let separator = 59;  // ";"
+  const given = options.separator;
+  if (given !== undefined && given !== null) {
+    if (typeof given === "string") {
+      if (given.length !== 1 || given.charCodeAt(0) > 0x7f) {
+        throw rangeError(`the separator ${JSON.stringify(given)} is not one byte: give one ASCII ` +
+          "character, or the byte's number (0 to 255)");
+      }
+      separator = given.charCodeAt(0);
+    } else if (typeof given === "number") {
+      if (!Number.isInteger(given) || given < 0 || given > 255) {
+        throw rangeError(`the separator ${given} is not a byte's number (0 to 255)`);
+      }
+      separator = given;
+    } else {
+      throw argumentError("the separator is one ASCII character, or a byte's number");
+    }
+  }
+  const hasDefault = options.defaultScore !== undefined && options.defaultScore !== null;
+  const defaultScore = hasDefault ? scoreOf(options.defaultScore, "defaultScore") : 0;
+  if (!scored && ((given !== undefined && given !== null) || hasDefault)) {
+    throw new LexfindError("lexfind: separator and defaultScore are options of a scored list: " +
+      "give scored: true too", "ARGUMENT");
+  }
+  return {
+    flags: (scored ? OPEN_SCORED : 0) | (hasDefault ? OPEN_DEFAULT_SCORE : 0) |
+      (flagOf(options.foldCase, "foldCase") ? OPEN_FOLD_CASE : 0),
+    separator,
+    defaultScore,
+  };
+}
 
 // One instance of lexfind.wasm, with its own memory: the object loadLexfind() gives. Word lists
 // belong to the instance they were made in.
@@ -256,12 +375,17 @@ class LexfindModule {
     this._memory = instance.exports.memory;
     this._renew();
     this._call("__wasm_call_ctors");
-    // Room for the three outputs of lexfind_results_text and one size, and a pattern buffer that
-    // grows with the longest pattern asked for.
+    // Room for the outputs of a call (the three of lexfind_results_text, a list and its failed
+    // line, ...) and, at out + 12, the error offset of a search; a pattern buffer that grows with
+    // the longest pattern asked for.
     this._out = this._malloc(16);
     this._patternAt = 0;
     this._patternRoom = 0;
     this._patternBuffer(64);
+    // The one query of the instance, made by its first search with options, and what it was last
+    // set to: a search sets only what differs.
+    this._queryAt = 0;
+    this._querySet = { syntax: 0, order: 0, minimum: null, limit: NO_LIMIT, excluded: 0 };
   }
 
   // Grows the memory to at least `requested` bytes, by a fifth more where it can (at most 96 MiB
@@ -404,8 +528,23 @@ class LexfindModule {
 
   _fail(status, what) {
     const code = STATUS_CODES[status] || "UNKNOWN";
-    const reason = this._text(this._call("lexfind_status_text", status));
-    return new LexfindError(`lexfind: ${what}: ${reason}`, code);
+    return new LexfindError(`lexfind: ${what}: ${this._reason(status)}`, code);
+  }
+
+  // What a status means, in the library's words (lexfind_status_text).
+  _reason(status) {
+    return this._text(this._call("lexfind_status_text", status));
+  }
+
+  // The failure of a search: a pattern its syntax refuses names the byte offset of the fault
+  // (from out + 12, where the search put it) and carries it, with the pattern.
+  _searchFailure(status, pattern, what) {
+    if (status < FIRST_PATTERN_FAULT || status > LAST_PATTERN_FAULT) return this._fail(status, what);
+    const offset = this._u32(this._out + 12);
+    const error = this._fail(status, `${what}: byte offset ${offset}`);
+    error.offset = offset;
+    error.pattern = pattern;
+    return error;
   }
 
   _text(at) {
@@ -417,9 +556,10 @@ class LexfindModule {
     return this._text(this._call("lexfind_version"));
   }
 
-  // A word list from its bytes: every LF-ended line is a word (see WordList). The bytes are
-  // copied; the caller may reuse them.
-  wordList(bytes) {
+  // A word list from its bytes: every LF-ended line is a word (see WordList), or with options a
+  // word and a score (scored, separator, defaultScore), A to Z as a to z (foldCase). The bytes
+  // are copied; the caller may reuse them.
+  wordList(bytes, options) {
     this._check();
     const source = asBytes(bytes);
     if (source === null) {
@@ -427,6 +567,7 @@ class LexfindModule {
         ? "a word list is bytes (Uint8Array, ArrayBuffer): encode text with TextEncoder, or give a path to openWordList"
         : "not a word list: expected its bytes (Uint8Array, ArrayBuffer)");
     }
+    const opening = openOptionsOf(options);
     // 4 GiB and more cannot even be handed over: the library's numbers are 32-bit.
     if (source.length >= HEAP_MAX) {
       throw new LexfindError("lexfind: cannot load the word list: word list too large (4 GiB or more)",
@@ -435,35 +576,46 @@ class LexfindModule {
     let at = 0;
     try {
       at = this._place(source);
-      return this._open("lexfind_list_from_bytes", [at, source.length], "cannot load the word list");
+      return opening === null
+        ? this._open("lexfind_list_from_bytes", [at, source.length], "cannot load the word list")
+        : this._open("lexfind_list_from_bytes_with", [at, source.length, opening.flags,
+          opening.separator, opening.defaultScore], "cannot load the word list", opening);
     } finally {
       if (at !== 0 && !this._broken) this._call("free", at);
     }
   }
 
   // A word list from the file at `path` (a string, or its bytes): read by the library as the
-  // native one reads it. Only where the host has files (Node).
-  openWordList(path) {
+  // native one reads it, with wordList's options. Only where the host has files (Node).
+  openWordList(path, options) {
     this._check();
     if (!this._files) {
       throw argumentError("openWordList needs a file system (Node.js); give the list's bytes to wordList");
     }
     const name = this._files.pathBytes(path);
     if (name === null) throw argumentError("a path is a string, a file: URL or bytes");
+    const opening = openOptionsOf(options);
     const terminated = new Uint8Array(name.length + 1);
     terminated.set(name);
     const at = this._place(terminated);
+    const what = `cannot open ${decoder.decode(name)}`;
     try {
-      return this._open("lexfind_list_open", [at], `cannot open ${decoder.decode(name)}`);
+      return opening === null
+        ? this._open("lexfind_list_open", [at], what)
+        : this._open("lexfind_list_open_with", [at, opening.flags, opening.separator,
+          opening.defaultScore], what, opening);
     } finally {
       if (!this._broken) this._call("free", at);
     }
   }
 
-  _open(call, args, what) {
+  // Opens a list through `call`, whose last outputs are the list (at out) and, with `opening`
+  // (the options of lexfind_list_open_with), the line that has no score (at out + 4).
+  _open(call, args, what, opening) {
     const out = this._out;
-    const status = this._call(call, ...args, out);
-    if (status !== 0) throw this._fail(status, what);
+    const status = opening === undefined ? this._call(call, ...args, out)
+      : this._call(call, ...args, out, out + 4);
+    if (status !== 0) throw this._openFailure(status, what, opening);
     const list = this._u32(out);
     const made = this._call("lexfind_results_create", out);
     if (made !== 0) {
@@ -471,23 +623,127 @@ class LexfindModule {
       throw this._fail(made, what);
     }
     const results = this._u32(out);
-    const wordList = new WordList(this, list, results);
+    const wordList = new WordList(this, list, results,
+      opening !== undefined && (opening.flags & OPEN_FOLD_CASE) !== 0);
     if (droppedLists) droppedLists.register(wordList, { owner: this, list, results }, wordList);
     return wordList;
   }
 
-  // Frees a list's handles: by free(), which throws what went wrong, or by the registry, after
-  // the list was collected, where nothing may be thrown (a stopped instance says so at its next
-  // call).
+  _openFailure(status, what, opening) {
+    if (status === SCORE) {
+      const line = this._u32(this._out + 4);
+      const error = this._fail(status, `${what}: line ${line}`);
+      error.line = line;
+      return error;
+    }
+    // The path and the options are the library's to take, and the flags are known ones: what it
+    // refuses is the separator.
+    if (status === 1 && opening !== undefined) {
+      return new LexfindError(`lexfind: ${what}: the separator ${separatorText(opening.separator)} is ` +
+        "not one a scored list can take (any byte but LF, CR and a to z)", "ARGUMENT");
+    }
+    return this._fail(status, what);
+  }
+
+  // A new set of lines for searches of this instance's lists to leave out (the option exclude),
+  // holding `lines` (any iterable of line numbers: an array, a findLines result) to begin with.
+  lines(lines) {
+    this._check();
+    if (lines !== undefined && lines !== null &&
+      (typeof lines !== "object" || typeof lines[Symbol.iterator] !== "function")) {
+      throw argumentError("the lines to begin with are an iterable of numbers (an array, a Uint32Array)");
+    }
+    const out = this._out;
+    const status = this._call("lexfind_lines_create", out);
+    if (status !== 0) throw this._fail(status, "making a set of lines");
+    const handle = this._u32(out);
+    const set = new Lines(this, handle);
+    if (droppedLists) droppedLists.register(set, { owner: this, lines: handle }, set);
+    if (lines !== undefined && lines !== null) {
+      try {
+        for (const line of lines) set.add(line);
+      } catch (error) {
+        set.free();
+        throw error;
+      }
+    }
+    return set;
+  }
+
+  // The query of a search with `options` (SEARCH_OPTIONS), set to them: its address.
+  _query(options) {
+    checkNames(options, SEARCH_OPTIONS, "a search");
+    const syntax = flagOf(options.extended, "extended") ? 1 : 0;
+    const order = flagOf(options.byScore, "byScore") ? 1 : 0;
+    const minimum = options.minScore === undefined || options.minScore === null ? null
+      : scoreOf(options.minScore, "minScore");
+    let limit = NO_LIMIT;
+    const given = options.limit;
+    if (given !== undefined && given !== null && given !== Infinity) {
+      if (typeof given !== "number") throw argumentError("the option limit is a number");
+      if (!Number.isInteger(given) || given < 0) {
+        throw rangeError(`limit ${given}: not a whole number, 0 or more`);
+      }
+      limit = Math.min(given, NO_LIMIT);  // a list has fewer than 2^32 words
+    }
+    let excluded = 0;
+    const exclude = options.exclude;
+    if (exclude !== undefined && exclude !== null) {
+      if (!(exclude instanceof Lines)) throw argumentError("the option exclude is a set of lines: lexfind.lines()");
+      if (exclude._owner !== this) {
+        throw argumentError("these lines belong to another instance of the module: make them with this one's lines()");
+      }
+      excluded = exclude._handle();
+    }
+    const exports = this._exports;
+    const set = this._querySet;
+    try {
+      if (this._queryAt === 0) {
+        const made = exports.lexfind_query_create(this._out);
+        if (made !== 0) throw this._fail(made, "making a query");
+        this._queryAt = this._u32(this._out);
+      }
+      const query = this._queryAt;
+      if (set.syntax !== syntax) exports.lexfind_query_set_syntax(query, set.syntax = syntax);
+      if (set.order !== order) exports.lexfind_query_set_order(query, set.order = order);
+      if (set.minimum !== minimum) {
+        exports.lexfind_query_set_min_score(query, minimum === null ? 0 : 1, minimum === null ? 0 : minimum);
+        set.minimum = minimum;
+      }
+      if (set.limit !== limit) exports.lexfind_query_set_limit(query, set.limit = limit);
+      if (set.excluded !== excluded) exports.lexfind_query_set_excluded(query, set.excluded = excluded);
+      return query;
+    } catch (error) {
+      throw error instanceof LexfindError ? error : this._fault(error);
+    }
+  }
+
+  // Frees a list's handles, or a set of lines': by free(), which throws what went wrong, or by
+  // the registry, after the object was collected, where nothing may be thrown (a stopped
+  // instance says so at its next call).
   _release(handles) {
     if (this._broken) return;
+    if (handles.lines !== undefined) {
+      // The query keeps no pointer to a set that is gone.
+      if (this._querySet.excluded === handles.lines) {
+        this._call("lexfind_query_set_excluded", this._queryAt, 0);
+        this._querySet.excluded = 0;
+      }
+      this._call("lexfind_lines_free", handles.lines);
+      return;
+    }
     this._call("lexfind_results_free", handles.results);
     this._call("lexfind_list_close", handles.list);
   }
 
-  _forget(wordList) {
-    if (droppedLists) droppedLists.unregister(wordList);
+  _forget(object) {
+    if (droppedLists) droppedLists.unregister(object);
   }
+}
+
+// A separator byte as a message shows it: ";" or the byte's number.
+function separatorText(byte) {
+  return byte > 0x20 && byte < 0x7f ? JSON.stringify(String.fromCharCode(byte)) : `byte ${byte}`;
 }
 
 // A loaded word list. Every LF-ended line of its bytes is a word, empty lines included; CR bytes
@@ -495,11 +751,15 @@ class LexfindModule {
 // until free() (or, as a safety net, until it is garbage-collected), and a string for each line
 // that find() has listed, kept as long as the list is.
 class WordList {
-  constructor(owner, list, results) {
+  constructor(owner, list, results, folds) {
     refuseClone(this, "WordList");
     this._owner = owner;
     this._list = list;
     this._results = results;
+    // A list that folds case has its searches without options made by lexfind_search with the
+    // default query, which folds the pattern's A to Z too; lexfind_find and lexfind_count take
+    // them as bytes to pass over.
+    this._folds = folds;
     // A list never changes, so a line's string, once made, serves every later search that lists
     // it: one slot a line, made with the first find().
     this._strings = null;
@@ -517,22 +777,71 @@ class WordList {
     return owner._call("lexfind_list_size", this._list) >>> 0;
   }
 
-  // Runs the search; the address of the text of its results, of their offsets, and their count.
-  _search(pattern) {
+  // Whether the list was opened with scores (the option scored).
+  get scored() {
+    const owner = this._handles();
+    return owner._call("lexfind_list_has_scores", this._list) === 1;
+  }
+
+  // The score of the word on `line` (0 first, as findLines counts).
+  score(line) {
+    const owner = this._handles();
+    lineOf(line);
+    const status = owner._call("lexfind_list_score", this._list, line, owner._out);
+    if (status === 1) throw this._pastEnd(owner, line);
+    if (status !== 0) throw owner._fail(status, `the score of line ${line}`);
+    return owner._numbers().getInt32(owner._out, true);
+  }
+
+  // The word on `line` as a string, the one find() gives for that line.
+  word(line) {
+    const owner = this._handles();
+    const [at, length] = this._wordAt(owner, line);
+    if (this._strings === null) this._strings = new Array(owner._call("lexfind_list_size", this._list) >>> 0);
+    let word = this._strings[line];
+    if (word === undefined) word = this._strings[line] = decoder.decode(owner._bytes().subarray(at, at + length));
+    return word;
+  }
+
+  // The word on `line` as its bytes, as they stand in the list (a copy).
+  wordBytes(line) {
+    const owner = this._handles();
+    const [at, length] = this._wordAt(owner, line);
+    return owner._bytes().slice(at, at + length);
+  }
+
+  _wordAt(owner, line) {
+    lineOf(line);
+    const at = owner._call("lexfind_list_word", this._list, line, owner._out) >>> 0;
+    if (at === 0) throw this._pastEnd(owner, line);
+    return [at, owner._u32(owner._out)];
+  }
+
+  _pastEnd(owner, line) {
+    const size = owner._call("lexfind_list_size", this._list) >>> 0;
+    return rangeError(`line ${line} is past the end of the list (${size} lines)`);
+  }
+
+  // Runs the search, with the query of `options` where there are some (lexfind_search), and
+  // makes its results' text: the address of the text, of the offsets, and the count.
+  _search(pattern, options) {
     const owner = this._handles();
     const length = owner._placePattern(pattern);
+    const query = searchOptionsGiven(options) ? owner._query(options) : 0;
     const exports = owner._exports;
     const out = owner._out;
     let status;
     let made;
     try {
-      status = exports.lexfind_find(this._list, owner._patternAt, length, this._results);
+      status = query === 0 && !this._folds
+        ? exports.lexfind_find(this._list, owner._patternAt, length, this._results)
+        : exports.lexfind_search(this._list, owner._patternAt, length, query, this._results, out + 12);
       made = status === 0 ? exports.lexfind_results_text(this._results, out, out + 4, out + 8) : 0;
     } catch (error) {
       throw owner._fault(error);
     }
     if (status !== 0 || made !== 0) {
-      throw owner._fail(status || made, `searching for ${describe(pattern)}`);
+      throw owner._searchFailure(status || made, pattern, `searching for ${describe(pattern)}`);
     }
     const view = owner._numbers();
     const text = view.getUint32(out, true);
@@ -543,10 +852,11 @@ class WordList {
   }
 
   // The words `pattern` lists, in the library's order, as strings (UTF-8; a byte that is not
-  // part of valid UTF-8 becomes U+FFFD).
-  find(pattern) {
+  // part of valid UTF-8 becomes U+FFFD). With `options`, through the instance's query.
+  find(pattern, options) {
     const owner = this._handles();
     const length = owner._placePattern(pattern);
+    const query = searchOptionsGiven(options) ? owner._query(options) : 0;
     const exports = owner._exports;
     const out = owner._out;
     let strings = this._strings;
@@ -554,13 +864,15 @@ class WordList {
     let made;
     try {
       if (strings === null) strings = this._strings = new Array(exports.lexfind_list_size(this._list) >>> 0);
-      status = exports.lexfind_find(this._list, owner._patternAt, length, this._results);
+      status = query === 0 && !this._folds
+        ? exports.lexfind_find(this._list, owner._patternAt, length, this._results)
+        : exports.lexfind_search(this._list, owner._patternAt, length, query, this._results, out + 12);
       made = status === 0 ? exports.lexfind_results_lines(this._results, out, out + 4) : 0;
     } catch (error) {
       throw owner._fault(error);
     }
     if (status !== 0 || made !== 0) {
-      throw owner._fail(status || made, `searching for ${describe(pattern)}`);
+      throw owner._searchFailure(status || made, pattern, `searching for ${describe(pattern)}`);
     }
     const numbers = owner._u32s();
     const count = numbers[(out >>> 2) + 1];
@@ -660,8 +972,8 @@ class WordList {
 
   // The same words as their bytes, as they stand in the list: views into one copy of the
   // results.
-  findBytes(pattern) {
-    const { owner, text, offsets, count, size } = this._search(pattern);
+  findBytes(pattern, options) {
+    const { owner, text, offsets, count, size } = this._search(pattern, options);
     if (count === 0) return [];
     const copy = owner._bytes().slice(text, text + size);
     const view = owner._numbers();
@@ -674,19 +986,93 @@ class WordList {
     return words;
   }
 
-  // How many words find(pattern) would give, without making them.
-  count(pattern) {
+  // The line of each word find(pattern, options) lists, in its order (a copy).
+  findLines(pattern, options) {
     const owner = this._handles();
     const length = owner._placePattern(pattern);
+    const query = searchOptionsGiven(options) ? owner._query(options) : 0;
+    const exports = owner._exports;
     const out = owner._out;
     let status;
+    let made;
     try {
-      status = owner._exports.lexfind_count(this._list, owner._patternAt, length, out);
+      status = query === 0 && !this._folds
+        ? exports.lexfind_find(this._list, owner._patternAt, length, this._results)
+        : exports.lexfind_search(this._list, owner._patternAt, length, query, this._results, out + 12);
+      made = status === 0 ? exports.lexfind_results_lines(this._results, out, out + 4) : 0;
     } catch (error) {
       throw owner._fault(error);
     }
-    if (status !== 0) throw owner._fail(status, `counting ${describe(pattern)}`);
+    if (status !== 0 || made !== 0) {
+      throw owner._searchFailure(status || made, pattern, `searching for ${describe(pattern)}`);
+    }
+    const numbers = owner._u32s();
+    const lines = numbers[out >>> 2] >>> 2;
+    return numbers.slice(lines, lines + numbers[(out >>> 2) + 1]);
+  }
+
+  // The words find(pattern, options) lists and, beside them, the score of each: a list opened
+  // with scores only.
+  findScored(pattern, options) {
+    const owner = this._handles();
+    if (owner._call("lexfind_list_has_scores", this._list) !== 1) {
+      throw owner._fail(9, `searching for ${describe(pattern)} with scores`);
+    }
+    const words = this.find(pattern, options);
+    return { words, scores: this._scores(owner, words.length).slice() };
+  }
+
+  // The scores of the `count` words of the last search, a list with scores: a view into the
+  // module's memory, valid until the next call.
+  _scores(owner, count) {
+    const out = owner._out;
+    const status = owner._call("lexfind_results_scores", this._results, out, out + 4);
+    if (status !== 0) throw owner._fail(status, "the scores of the words");
+    return new Int32Array(owner._bytes().buffer, owner._u32(out), count);
+  }
+
+  // How many words find(pattern, options) would give, without making them.
+  count(pattern, options) {
+    const owner = this._handles();
+    const length = owner._placePattern(pattern);
+    const query = searchOptionsGiven(options) ? owner._query(options) : 0;
+    const out = owner._out;
+    let status;
+    try {
+      status = query === 0 && !this._folds
+        ? owner._exports.lexfind_count(this._list, owner._patternAt, length, out)
+        : owner._exports.lexfind_search_count(this._list, owner._patternAt, length, query, out, out + 12);
+    } catch (error) {
+      throw owner._fault(error);
+    }
+    if (status !== 0) throw owner._searchFailure(status, pattern, `counting ${describe(pattern)}`);
     return owner._u32(out);
+  }
+
+  // The letters that fit: for a pattern without "*", how many of the words find(pattern,
+  // options) would list have each letter at each position of the pattern (the limit and the
+  // order take no part), answered from the index. A Letters.
+  letters(pattern, options) {
+    const owner = this._handles();
+    const length = owner._placePattern(pattern);
+    const query = searchOptionsGiven(options) ? owner._query(options) : 0;
+    const exports = owner._exports;
+    const out = owner._out;
+    let status;
+    let made;
+    try {
+      status = exports.lexfind_letters(this._list, owner._patternAt, length, query, this._results, out + 12);
+      made = status === 0 ? exports.lexfind_results_letters(this._results, out, out + 4, out + 8) : 0;
+    } catch (error) {
+      throw owner._fault(error);
+    }
+    if (status !== 0 || made !== 0) {
+      throw owner._searchFailure(status || made, pattern, `the letters that fit ${describe(pattern)}`);
+    }
+    const numbers = owner._u32s();
+    const at = numbers[out >>> 2] >>> 2;
+    const positions = numbers[(out >>> 2) + 1];
+    return new Letters(numbers.slice(at, at + 26 * positions), positions, numbers[(out >>> 2) + 2]);
   }
 
   // Gives the list's memory back to its module. The list cannot be used afterwards; a second
@@ -708,6 +1094,137 @@ class WordList {
 
 if (typeof Symbol.dispose === "symbol") {
   WordList.prototype[Symbol.dispose] = WordList.prototype.free;
+}
+
+// The letters that fit a pattern: `counts` holds a row of 26 numbers for each of its
+// `positions` (row p, column x: how many of the words have the letter "a" + x at position p, from
+// 0), `total` how many words fit in all. Plain data, made by WordList.letters: it may be kept,
+// changed, or sent to another thread.
+class Letters {
+  constructor(counts, positions, total) {
+    this.counts = counts;
+    this.positions = positions;
+    this.total = total;
+  }
+
+  // The 26 counts of `position`: a view into `counts`.
+  row(position) {
+    const from = 26 * this._position(position);
+    return this.counts.subarray(from, from + 26);
+  }
+
+  // The letters some word has at `position`, in alphabetical order: "aou".
+  at(position) {
+    const from = 26 * this._position(position);
+    let letters = "";
+    for (let x = 0; x < 26; ++x) {
+      if (this.counts[from + x] !== 0) letters += String.fromCharCode(97 + x);
+    }
+    return letters;
+  }
+
+  // The counts as an array of rows, each an array of 26 numbers.
+  toArray() {
+    const rows = new Array(this.positions);
+    for (let p = 0; p < this.positions; ++p) rows[p] = Array.from(this.counts.subarray(26 * p, 26 * p + 26));
+    return rows;
+  }
+
+  _position(position) {
+    if (typeof position !== "number") throw argumentError("a position is a number (0 for the first)");
+    if (!Number.isInteger(position) || position < 0 || position >= this.positions) {
+      throw rangeError(`position ${position}: the pattern has ${this.positions} (0 to ${this.positions - 1})`);
+    }
+    return position;
+  }
+}
+
+// A set of lines of a list (0 first, as findLines gives them) that searches leave out, through
+// the option exclude: a lexfind_lines in the module's memory, and the same numbers in a Set here,
+// which answers has(), size and iteration without a call. It is the caller's, to change between
+// searches (a crossword filler adds the line of each word it places and takes it out again when
+// it takes the word back), and serves any list of its instance. Made by lexfind.lines().
+class Lines {
+  constructor(owner, lines) {
+    refuseClone(this, "Lines");
+    this._owner = owner;
+    this._lines = lines;
+    this._held = new Set();
+  }
+
+  // The set's handle, for a search of its instance.
+  _handle() {
+    if (this._lines === 0) throw new LexfindError("lexfind: this set of lines was freed", "FREED");
+    this._owner._check();
+    return this._lines;
+  }
+
+  get size() {
+    this._handle();
+    return this._held.size;
+  }
+
+  has(line) {
+    this._handle();
+    return this._held.has(line);
+  }
+
+  // Adds `line` (0 to 2^32 - 1); one held already is no change. The set itself.
+  add(line) {
+    const lines = this._handle();
+    lineOf(line);
+    if (this._held.has(line)) return this;
+    const status = this._owner._call("lexfind_lines_add", lines, line);
+    if (status !== 0) throw this._owner._fail(status, `adding line ${line}`);
+    this._held.add(line);
+    return this;
+  }
+
+  // Takes `line` out: true when the set held it.
+  delete(line) {
+    const lines = this._handle();
+    if (!this._held.has(line)) return false;
+    const status = this._owner._call("lexfind_lines_remove", lines, line);
+    if (status !== 0) throw this._owner._fail(status, `taking out line ${line}`);
+    this._held.delete(line);
+    return true;
+  }
+
+  clear() {
+    const lines = this._handle();
+    const status = this._owner._call("lexfind_lines_clear", lines);
+    if (status !== 0) throw this._owner._fail(status, "emptying the set of lines");
+    this._held.clear();
+  }
+
+  // The lines, in the order they were added.
+  values() {
+    this._handle();
+    return this._held.values();
+  }
+
+  [Symbol.iterator]() {
+    return this.values();
+  }
+
+  // Gives the set's memory back to its module; a second call does nothing. A query that names
+  // it names none afterwards.
+  free() {
+    if (this._lines === 0) return;
+    const owner = this._owner;
+    owner._forget(this);
+    owner._release({ lines: this._lines });
+    this._lines = 0;
+    this._held.clear();
+  }
+
+  dispose() {
+    this.free();
+  }
+}
+
+if (typeof Symbol.dispose === "symbol") {
+  Lines.prototype[Symbol.dispose] = Lines.prototype.free;
 }
 
 function describe(pattern) {
@@ -751,9 +1268,15 @@ function instanceError(error) {
 // What the package calls of the module's exports; a module without one is not lexfind.wasm.
 const REQUIRED_EXPORTS = ["__wasm_call_ctors", "malloc", "free", "lexfind_version",
   "lexfind_status_text", "lexfind_list_open", "lexfind_list_from_bytes", "lexfind_list_size",
-  "lexfind_list_close", "lexfind_results_create", "lexfind_results_free", "lexfind_find",
-  "lexfind_count", "lexfind_results_word", "lexfind_results_lines", "lexfind_results_text",
-  "lexfind_file_buffer"];
+  "lexfind_list_word", "lexfind_list_close", "lexfind_results_create", "lexfind_results_free",
+  "lexfind_find", "lexfind_count", "lexfind_results_word", "lexfind_results_lines",
+  "lexfind_results_text", "lexfind_file_buffer", "lexfind_list_open_with",
+  "lexfind_list_from_bytes_with", "lexfind_list_has_scores", "lexfind_list_score",
+  "lexfind_query_create", "lexfind_query_set_syntax", "lexfind_query_set_order",
+  "lexfind_query_set_min_score", "lexfind_query_set_limit", "lexfind_query_set_excluded",
+  "lexfind_lines_create", "lexfind_lines_free", "lexfind_lines_add", "lexfind_lines_remove",
+  "lexfind_lines_clear", "lexfind_search", "lexfind_search_count", "lexfind_letters",
+  "lexfind_results_letters", "lexfind_results_scores"];
 
 // A compiled module from what an option `wasm` may be: a WebAssembly.Module, its bytes, or a
 // Response (or a promise of one, as fetch gives). `fetchUrl` turns a URL or a string into a
@@ -809,6 +1332,6 @@ async function compiled(compile, where, type) {
 }
 
 export {
-  FILE_ANSWERS, HEAP_MAX, LexfindError, LexfindModule, WordList, asBytes, argumentError,
-  compileFrom, instantiate, instantiateSync, refuseClone,
+  FILE_ANSWERS, HEAP_MAX, Letters, LexfindError, LexfindModule, Lines, STATUS_CODES, WordList,
+  asBytes, argumentError, compileFrom, instantiate, instantiateSync, refuseClone,
 };

@@ -17,6 +17,7 @@ const wasmPath = typeof import.meta.url === "string"
 const lexfind = nodeFace(wasmPath);
 
 export const {
-  Lexfind, LexfindError, LexfindModule, WordList, loadLexfind, loadLexfindSync, main,
+  Letters, Lexfind, LexfindError, LexfindModule, Lines, WordList, loadLexfind, loadLexfindSync,
+  main,
 } = lexfind;
 export default lexfind;

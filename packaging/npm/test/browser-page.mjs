@@ -1,8 +1,13 @@
 // browser-page.mjs: the browser test's page (browser.mjs serves it, after the import map of
 // browser-page.html). Imports the package by its bare name, as a page without a bundler does
-// through the import map, checks it as a web game uses it, in a module worker too, and posts what
-// failed to /report.
+// through the import map, checks it as a web game uses it, in a module worker too, and the
+// options of a list and of a search on the tables of queries.mjs, and posts what failed to
+// /report.
 import lexfind, * as named from "lexfind";
+import {
+  LETTERS_CASES, LISTS, OPEN_CASES, PATTERN_FAULTS, QUERIES, SEARCH_CASES, SEARCH_SEQUENCE, bytes,
+  lettersText, linesOf, rowsOf,
+} from "/queries.mjs";
 
 const { LexfindError, loadLexfind } = named;
 const failures = [];
@@ -51,8 +56,111 @@ function ask(worker, message, transfer = []) {
   });
 }
 
+// The options of a list and of a search: the hand-worked tables of queries.mjs, then its queries
+// of wamerican and of the scored list made of it against the command-line host's answers.
+async function checkOptions(lx, expected) {
+  const SCORES = [50, 20, 1, -3, 7, 12, 9];
+  const open = (name) => lx.wordList(bytes(LISTS[name][0]), LISTS[name][1]);
+  const withLines = (options) => (options && Array.isArray(options.exclude)
+    ? { ...options, exclude: lx.lines(options.exclude) } : options);
+  const attempt = (ask) => {
+    try {
+      return { value: ask() };
+    } catch (error) {
+      return { error };
+    }
+  };
+
+  for (const [text, options, want] of OPEN_CASES) {
+    const where = `open ${JSON.stringify(text)}, ${JSON.stringify(options)}`;
+    const { value: list, error } = attempt(() => lx.wordList(bytes(text), options));
+    if (want.code !== undefined) {
+      check(error instanceof LexfindError && error.code === want.code && error.line === want.line,
+        `${where}: ${error} (line ${error && error.line})`);
+      continue;
+    }
+    if (error) {
+      check(false, `${where}: ${error}`);
+      continue;
+    }
+    check(same(want.words.map((word, line) => list.word(line)), want.words) && list.size === want.words.length,
+      `${where}: the words`);
+    check(list.scored === (want.scores !== null), `${where}: scored`);
+    if (want.scores !== null) check(same(want.scores.map((score, line) => list.score(line)), want.scores), `${where}: the scores`);
+    list.free();
+  }
+
+  for (const [name, pattern, options, words, lines] of SEARCH_CASES) {
+    const where = `${name}, ${JSON.stringify(pattern)}, ${JSON.stringify(options)}`;
+    const list = open(name);
+    const search = withLines(options);
+    check(same(list.find(pattern, search), words), `${where}: find ${JSON.stringify(list.find(pattern, search))}`);
+    check(list.count(pattern, search) === words.length, `${where}: count`);
+    check(same(Array.from(list.findLines(pattern, search)), lines), `${where}: findLines`);
+    if (name === "scored") {
+      const scored = list.findScored(pattern, search);
+      check(same(scored.words, words) && same(Array.from(scored.scores), lines.map((line) => SCORES[line])),
+        `${where}: findScored`);
+    }
+    list.free();
+  }
+  const sequence = open("scored");
+  for (const [options, words] of SEARCH_SEQUENCE) {
+    check(same(sequence.find("c%t", withLines(options)), words), `in a row: ${JSON.stringify(options)}`);
+  }
+  sequence.free();
+
+  for (const [name, pattern, options, rows, total] of LETTERS_CASES) {
+    const list = open(name);
+    const fit = list.letters(pattern, withLines(options));
+    check(fit.counts instanceof Uint32Array && same(rowsOf(fit), rows) && fit.total === total &&
+      rows.every((row, p) => fit.at(p) === row.split(" ").filter(Boolean).map((entry) => entry[0]).join("")),
+    `letters ${name}, ${JSON.stringify(pattern)}, ${JSON.stringify(options)}: ${JSON.stringify(rowsOf(fit))} ${fit.total}`);
+    list.free();
+  }
+
+  const scored = open("scored");
+  for (const [pattern, extended, call, code, offset] of PATTERN_FAULTS) {
+    const { error } = attempt(() => scored[call](pattern, extended ? { extended } : undefined));
+    check(error instanceof LexfindError && error.code === code && error.offset === offset && error.pattern === pattern,
+      `${call}(${JSON.stringify(pattern)}): ${error} (offset ${error && error.offset})`);
+  }
+  const used = lx.lines([0, 6]);
+  check(same(scored.find("c%t", { exclude: used }), ["cot", "cut"]) && used.size === 2 && used.has(6),
+    "a set of lines");
+  used.delete(6);
+  used.add(1);
+  check(same(scored.find("c%t", { exclude: used }), ["cat", "cut"]) && same([...used], [0, 1]),
+    "a set of lines, changed");
+  used.free();
+  const plain = lx.wordList(bytes("cat\n"));
+  const noScores = attempt(() => plain.find("cat", { byScore: true })).error;
+  check(noScores instanceof LexfindError && noScores.code === "NO_SCORES", `byScore on a list without scores: ${noScores}`);
+  const range = attempt(() => scored.find("c%t", { limit: -1 })).error;
+  check(range instanceof LexfindError && range instanceof RangeError && range.code === "ARGUMENT", `limit -1: ${range}`);
+  const clone = attempt(() => structuredClone(lx.lines())).error;
+  check(clone instanceof LexfindError && clone.code === "CLONE", `a set of lines cloned: ${clone}`);
+  plain.free();
+  scored.free();
+
+  // wamerican and the scored list made of it, against the command-line host.
+  const files = { wamerican: await bytesOf("/lists/wamerican.txt"), scored: await bytesOf("/lists/scored.txt") };
+  QUERIES.forEach(([name, openOptions, , pattern, options, , excluded], i) => {
+    const where = `${name}, ${JSON.stringify(openOptions)}, ${JSON.stringify(pattern)}, ${JSON.stringify(options)}`;
+    const want = expected.queries[i];
+    const list = lx.wordList(files[name], openOptions);
+    const search = excluded ? { ...options, exclude: lx.lines(linesOf(list, excluded)) } : options;
+    const found = list.find(pattern, search);
+    check(same(found, want.words), `${where}: ${difference(found, want.words)}`);
+    check(list.count(pattern, search) === want.count, `${where}: count`);
+    if (want.scores !== null) check(same(Array.from(list.findScored(pattern, search).scores), want.scores), `${where}: scores`);
+    if (want.letters !== null) check(lettersText(list.letters(pattern, search)) === want.letters, `${where}: letters`);
+    list.free();
+  });
+}
+
 async function run() {
-  for (const name of ["Lexfind", "LexfindError", "LexfindModule", "WordList", "loadLexfind",
+  for (const name of ["Letters", "Lexfind", "LexfindError", "LexfindModule", "Lines", "WordList", "loadLexfind",
     "loadLexfindSync", "main"]) {
     check(typeof named[name] === "function" && lexfind[name] === named[name], `the default export's ${name}`);
   }
@@ -119,6 +227,8 @@ async function run() {
   exports.free(out);
   exports.free(pathAt);
   check(same(list.find("c%t"), ["cat", "cot"]), "a path load in a browser: not usable afterwards");
+
+  await checkOptions(lx, expected);
 
   // A module worker, with the package imported by its path: an instance of its own and a list it
   // fetches; then the way to share a list, the compiled module and the list's bytes sent over.

@@ -5,7 +5,9 @@
 // the page to post its report. The page is one without a bundler: its import map gives the name
 // "lexfind" the package's module, and its module worker imports the package by its path. It
 // fetches lexfind.wasm and the lists the way a web game would, and checks the words of every
-// pattern of cases.mjs, in the worker too.
+// pattern of cases.mjs, in the worker too; then the options of a list and of a search, the scores,
+// the letters that fit and the sets of lines, on the small lists of queries.mjs and on its queries
+// of wamerican and of a scored list made of it (served too), against the command-line host.
 //
 //   node browser.mjs PACKAGE_FOLDER [BUNDLE]
 //
@@ -21,7 +23,8 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { LISTS, PATTERNS, expectedWords } from "./cases.mjs";
+import { LISTS, PATTERNS, expectedWords, hostAnswers } from "./cases.mjs";
+import { QUERIES, scoredList } from "./queries.mjs";
 
 const [packageFolder, bundle] = process.argv.slice(2);
 if (!packageFolder) {
@@ -38,6 +41,23 @@ for (const [name, file] of Object.entries(LISTS)) {
     [pattern, words.get(pattern).map((word) => decoder.decode(word))]));
 }
 
+// The queries of queries.mjs, as the command-line host answers them (the words as strings), on
+// wamerican and on the scored list made of it, which the page fetches too.
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "lexfind-browser-"));
+const scoredText = Buffer.from(scoredList(fs.readFileSync(LISTS.wamerican, "latin1")), "latin1");
+const queryFiles = { wamerican: LISTS.wamerican, scored: path.join(scratch, "scored.txt") };
+fs.writeFileSync(queryFiles.scored, scoredText);
+const queries = QUERIES.map(([name, , openArgs, pattern, , searchArgs, excluded], i) => {
+  let exclude = null;
+  if (excluded) {
+    exclude = path.join(scratch, `exclude-${i}.txt`);
+    fs.writeFileSync(exclude, `${excluded.join("\n")}\n`);
+  }
+  const answer = hostAnswers(queryFiles[name], openArgs, pattern, searchArgs, exclude);
+  return { ...answer, words: answer.words.map((word) => decoder.decode(word)) };
+});
+fs.rmSync(scratch, { recursive: true });
+
 const TYPES = { ".mjs": "text/javascript", ".js": "text/javascript", ".cjs": "text/javascript",
   ".wasm": "application/wasm", ".html": "text/html", ".json": "application/json",
   ".txt": "text/plain" };
@@ -53,9 +73,11 @@ const routes = new Map([
   ["/", [served("browser-page.html"), ".html"]],
   ["/browser-page.mjs", path.join(here, "browser-page.mjs")],
   ["/browser-worker.mjs", [served("browser-worker.mjs"), ".mjs"]],
+  ["/queries.mjs", path.join(here, "queries.mjs")],
   ["/lists/sample.txt", LISTS.sample],
   ["/lists/wamerican.txt", LISTS.wamerican],
-  ["/expected.json", [JSON.stringify({ patterns: PATTERNS, lists: expected }), ".json"]],
+  ["/lists/scored.txt", [scoredText, ".txt"]],
+  ["/expected.json", [JSON.stringify({ patterns: PATTERNS, lists: expected, queries }), ".json"]],
   // What a server that answers every path with a page of its own sends for lexfind.wasm.
   ["/not-wasm/lexfind.wasm", ["<!doctype html>\n<title>Not found</title>\n", ".html"]],
 ]);

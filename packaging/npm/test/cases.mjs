@@ -56,3 +56,22 @@ export function expectedWords(file, patterns = PATTERNS) {
   if (at !== words.length) throw new Error("the command-line host's counts and words disagree");
   return expected;
 }
+
+// What the command-line host answers for a query of queries.mjs on the list `file`: its words
+// (Buffers), their scores (on a list opened --scored, else null), the count, and the letters that
+// fit as it prints them (for a pattern without "*", else null). `exclude` names the --exclude
+// file, or is null.
+export function hostAnswers(file, openArgs, pattern, searchArgs, exclude = null) {
+  const args = ["--words", file, ...openArgs, ...searchArgs, ...(exclude ? ["--exclude", exclude] : [])];
+  const run = (more) => execFileSync(cli(), [...args, ...more, "--", pattern],
+    { stdio: ["ignore", "pipe", "ignore"], maxBuffer: 1 << 30 });
+  const words = lines(run([]));
+  let scores = null;
+  if (openArgs.includes("--scored")) {
+    scores = lines(run(["--scores"])).map((line) => Number(line.subarray(line.lastIndexOf(9) + 1).toString()));
+  }
+  const counted = run(["--count"]).toString("latin1");
+  const count = Number(counted.slice(counted.lastIndexOf("\t") + 1));
+  const letters = pattern.includes("*") ? null : run(["--letters"]).toString("utf8");
+  return { words, scores, count, letters };
+}

@@ -24,7 +24,7 @@ import { LISTS, PATTERNS, expectedWords } from "./cases.mjs";
 const require = createRequire(import.meta.url);
 // The copy of the package that require gives, beside the one of import.
 const required = require("lexfind");
-const NAMES = ["Lexfind", "LexfindError", "LexfindModule", "WordList", "loadLexfind",
+const NAMES = ["Letters", "Lexfind", "LexfindError", "LexfindModule", "Lines", "WordList", "loadLexfind",
   "loadLexfindSync", "main"];
 const wasmPath = require.resolve("lexfind/lexfind.wasm");
 const folder = fs.mkdtempSync(path.join(os.tmpdir(), "lexfind-npm-"));

@@ -13,7 +13,10 @@ const later: Promise<lexfind.LexfindModule> = lexfind.loadLexfind();
 const viaDefault: Promise<lexfind.LexfindModule> = lexfindDefault.loadLexfind();
 const viaProperty: lexfind.LexfindModule = lexfind.default.loadLexfindSync();
 const list: lexfind.WordList = viaProperty.wordList(new Uint8Array(0));
+const scored: lexfind.WordList = viaProperty.openWordList("scored.txt", { scored: true });
+const fit: lexfind.Letters = scored.letters("c%t", { exclude: viaProperty.lines() });
+const isLines: boolean = viaProperty.lines() instanceof lexfind.Lines;
 // @ts-expect-error load takes a path
 lx.load(42);
 
-export = { loaded, words, bytes, status, later, viaDefault, list };
+export = { loaded, words, bytes, status, later, viaDefault, list, fit, isLines };
