@@ -115,6 +115,7 @@ cp "$ROOT/examples/python/test_lexfind.py" "$ROOT/examples/python/grid_filler.py
   "$ROOT/packaging/python/tests/test_lexfind_package.py" \
   "$ROOT/packaging/python/tests/test_lexfind_options.py" \
   "$ROOT/packaging/python/tests/test_grid_filler.py" \
+  "$ROOT/packaging/python/tests/test_command_line.py" \
   "$ROOT/packaging/python/tests/typing_user.py" "$work/python/"
 for way in module ctypes; do
   /usr/bin/python3 -m venv "$work/venv-$way"
@@ -155,8 +156,9 @@ else:
   (cd "$work/python" && "$python" -B test_lexfind.py 2>"$work/unittest.log") ||
     { cat "$work/unittest.log"; fail "test_lexfind.py against the wheel, through $way"; }
   (cd "$work/python" && LEXFIND_CLI=$cli LEXFIND_VERSION=$version LEXFIND_WORDS=$words \
+    LEXFIND_FIXTURES=$ROOT/tests/cli_fixtures \
     "$python" -B -m unittest test_lexfind_package test_lexfind_options test_grid_filler \
-    2>"$work/unittest.log") ||
+    test_command_line 2>"$work/unittest.log") ||
     { cat "$work/unittest.log"; fail "the package's tests against the wheel, through $way"; }
   echo "   wheel through $way: $(grep -E '^(Ran|OK)' "$work/unittest.log" | tr '\n' ' ')"
   # The types, as a user's checker reads them from the installed wheel: a user's file under

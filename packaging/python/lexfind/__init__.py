@@ -574,36 +574,10 @@ class Lexfind:
 
 
 def main(argv=None):
-    """python3 -m lexfind [--count] WORDS [PATTERN...]: each pattern's results, one per line, as
-    the command-line host prints them (--count: the pattern, a tab and how many); with no pattern,
-    the patterns are read from standard input, one per line. The exit status is 1 when the list
-    cannot be read."""
-    argv = _sys.argv if argv is None else argv
-    arguments = list(argv[1:])
-    count_only = bool(arguments) and arguments[0] == "--count"
-    if count_only:
-        del arguments[0]
-    if not arguments:
-        print("usage: python3 -m lexfind [--count] WORDS [PATTERN...]", file=_sys.stderr)
-        return 2
-    try:
-        words = WordList(arguments[0])
-    except (OSError, MemoryError) as error:
-        print("lexfind: cannot read the word list %s: %s" % (arguments[0], error), file=_sys.stderr)
-        return 1
-    # Bytes in and out: os.fsencode gives back the bytes of the command line, and the words are
-    # written as they stand in the list, whatever the locale.
-    if len(arguments) > 1:
-        patterns = [_os.fsencode(pattern) for pattern in arguments[1:]]
-    else:
-        patterns = (line.rstrip(b"\n") for line in _sys.stdin.buffer)
-    out = _sys.stdout.buffer
-    with words:
-        for pattern in patterns:
-            if count_only:
-                out.write(pattern + b"\t" + str(words.count(pattern)).encode() + b"\n")
-            else:
-                for word in words.find(pattern):
-                    out.write(word + b"\n")
-    out.flush()
-    return 0
+    """The command line, as python3 -m lexfind runs it (lexfind/__main__.py): the native host's,
+    docs/command-line.md, with the list as the first argument still taken. `argv` as sys.argv
+    (the program's name first); returns the exit status."""
+    from . import __main__ as _command_line
+
+    return _command_line.main(argv)
+
