@@ -44,9 +44,9 @@
  * The build takes its version from these lines, and every package from the build: the string
  * must spell the three numbers. */
 #define LEXFIND_VERSION_MAJOR 1
-#define LEXFIND_VERSION_MINOR 1
+#define LEXFIND_VERSION_MINOR 2
 #define LEXFIND_VERSION_PATCH 0
-#define LEXFIND_VERSION_STRING "1.1.0"
+#define LEXFIND_VERSION_STRING "1.2.0"
 
 #include "lexfind_export.h"
 

@@ -41,6 +41,9 @@ setup(
     long_description_content_type="text/markdown",
     license="MIT",
     license_files=["LICENSE"],
+    author="the lexfind authors",
+    # Where the project lives: none public yet, so the field stands empty until there is one.
+    url="",
     classifiers=[
         "License :: OSI Approved :: MIT License",
         "Programming Language :: Python :: 3",

@@ -1,6 +1,6 @@
 -- The Lua module of lexfind, built from the source tree:
 --
---   luarocks make packaging/lua/lexfind-1.1.0-1.rockspec     (from the top of the tree)
+--   luarocks make packaging/lua/lexfind-1.2.0-1.rockspec     (from the top of the tree)
 --   luarocks make                                             (from packaging/lua)
 --
 -- CMake builds the module with the library linked into it (cmake/lua-module.cmake), in
@@ -9,7 +9,7 @@
 -- The version is include/lexfind.h's.
 rockspec_format = "3.0"
 package = "lexfind"
-version = "1.1.0-1"
+version = "1.2.0-1"
 
 -- Built where it stands (luarocks make): no registry publishes it, so nothing is fetched.
 source = {
@@ -24,6 +24,9 @@ trie over the letters a to z. This module gives Lua word lists as objects: lexfi
 lexfind.from_string(bytes), list:find(pattern), list:count(pattern), #list, list:close(). The
 pattern syntax and the order of results: include/lexfind_api.h.]],
   license = "MIT",
+  maintainer = "the lexfind authors",
+  -- Where the project lives: none public yet, so the field stands empty until there is one.
+  homepage = "",
 }
 
 dependencies = {
