@@ -12,21 +12,7 @@ void HandleResults::refill(const WordIndex& index, const std::string& pattern) {
 }
 
 void HandleResults::refill_letters(std::vector<std::uint32_t> counts, std::size_t total) {
-  spare_ = std::move(listed_.items);
-  spare_.clear();
-  at_.clear();
-  listed_ = Listing{};
-  words_ = nullptr;
-  scores_ = nullptr;
-  letters_ = std::move(counts);
-  letter_total_ = total;
-  if (copies_) {
-    copies_->lines.clear();
-    copies_->scored = false;
-    copies_->packed = false;
-    copies_->text.clear();
-    copies_->offsets.clear();
-  }
+  replace(Listing{}, nullptr, nullptr, std::move(counts), total);
 }
 
 const std::int32_t* HandleResults::scores() const {
@@ -41,6 +27,12 @@ const std::int32_t* HandleResults::scores() const {
 
 void HandleResults::refill(const WordIndex& index, Listing listed) {
   std::shared_ptr<const WordText> words = words_of(index, listed);
+  replace(std::move(listed), std::move(words), index.scores, {}, 0);
+}
+
+void HandleResults::replace(Listing listed, std::shared_ptr<const WordText> words,
+                            std::shared_ptr<const Scores> scores,
+                            std::vector<std::uint32_t> letters, std::size_t letter_total) {
   // The new list is complete; nothing below fails. The arrays are made when first asked for: a
   // binding that reads lines has no use for the pointers, and a host that reads the pointers none
   // for the lines.
@@ -49,9 +41,9 @@ void HandleResults::refill(const WordIndex& index, Listing listed) {
   at_.clear();
   listed_ = std::move(listed);
   words_ = std::move(words);
-  scores_ = index.scores;
-  letters_.clear();
-  letter_total_ = 0;
+  scores_ = std::move(scores);
+  letters_ = std::move(letters);
+  letter_total_ = letter_total;
   if (copies_) {
     copies_->lines.clear();
     copies_->scored = false;

@@ -68,6 +68,11 @@ class HandleResults {
   using Pointers = std::vector<const char*, UnfilledAllocator<const char*>>;
 
  private:
+  // Makes these the contents; nothing fails.
+  void replace(Listing listed, std::shared_ptr<const WordText> words,
+               std::shared_ptr<const Scores> scores, std::vector<std::uint32_t> letters,
+               std::size_t letter_total);
+
   Listing listed_;  // what the search listed
   std::shared_ptr<const WordText> words_;
   std::shared_ptr<const Scores> scores_;  // the list's, where it has them
