@@ -623,8 +623,7 @@ class LexfindModule {
       throw this._fail(made, what);
     }
     const results = this._u32(out);
-    const wordList = new WordList(this, list, results,
-      opening !== undefined && (opening.flags & OPEN_FOLD_CASE) !== 0);
+    const wordList = new WordList(this, list, results);
     if (droppedLists) droppedLists.register(wordList, { owner: this, list, results }, wordList);
     return wordList;
   }
@@ -751,15 +750,11 @@ function separatorText(byte) {
 // until free() (or, as a safety net, until it is garbage-collected), and a string for each line
 // that find() has listed, kept as long as the list is.
 class WordList {
-  constructor(owner, list, results, folds) {
+  constructor(owner, list, results) {
     refuseClone(this, "WordList");
     this._owner = owner;
     this._list = list;
     this._results = results;
-    // A list that folds case has its searches without options made by lexfind_search with the
-    // default query, which folds the pattern's A to Z too; lexfind_find and lexfind_count take
-    // them as bytes to pass over.
-    this._folds = folds;
     // A list never changes, so a line's string, once made, serves every later search that lists
     // it: one slot a line, made with the first find().
     this._strings = null;
@@ -822,9 +817,11 @@ class WordList {
     return rangeError(`line ${line} is past the end of the list (${size} lines)`);
   }
 
-  // Runs the search, with the query of `options` where there are some (lexfind_search), and
-  // makes its results' text: the address of the text, of the offsets, and the count.
-  _search(pattern, options) {
+  // Runs the search of `pattern` into the list's results, with the query of `options` where
+  // there are some (lexfind_search; lexfind_find without), then read(exports, results, out),
+  // which reads them into the instance's `out` and answers a status; throws what fails. The
+  // instance.
+  _run(pattern, options, read) {
     const owner = this._handles();
     const length = owner._placePattern(pattern);
     const query = searchOptionsGiven(options) ? owner._query(options) : 0;
@@ -833,16 +830,25 @@ class WordList {
     let status;
     let made;
     try {
-      status = query === 0 && !this._folds
+      status = query === 0
         ? exports.lexfind_find(this._list, owner._patternAt, length, this._results)
         : exports.lexfind_search(this._list, owner._patternAt, length, query, this._results, out + 12);
-      made = status === 0 ? exports.lexfind_results_text(this._results, out, out + 4, out + 8) : 0;
+      made = status === 0 ? read(exports, this._results, out) : 0;
     } catch (error) {
       throw owner._fault(error);
     }
     if (status !== 0 || made !== 0) {
       throw owner._searchFailure(status || made, pattern, `searching for ${describe(pattern)}`);
     }
+    return owner;
+  }
+
+  // Runs the search, with the query of `options` where there are some (lexfind_search), and
+  // makes its results' text: the address of the text, of the offsets, and the count.
+  _search(pattern, options) {
+    const owner = this._run(pattern, options, (exports, results, out) =>
+      exports.lexfind_results_text(results, out, out + 4, out + 8));
+    const out = owner._out;
     const view = owner._numbers();
     const text = view.getUint32(out, true);
     const offsets = view.getUint32(out + 4, true);
@@ -854,26 +860,12 @@ class WordList {
   // The words `pattern` lists, in the library's order, as strings (UTF-8; a byte that is not
   // part of valid UTF-8 becomes U+FFFD). With `options`, through the instance's query.
   find(pattern, options) {
-    const owner = this._handles();
-    const length = owner._placePattern(pattern);
-    const query = searchOptionsGiven(options) ? owner._query(options) : 0;
-    const exports = owner._exports;
+    const owner = this._run(pattern, options, (exports, results, out) => {
+      if (this._strings === null) this._strings = new Array(exports.lexfind_list_size(this._list) >>> 0);
+      return exports.lexfind_results_lines(results, out, out + 4);
+    });
     const out = owner._out;
-    let strings = this._strings;
-    let status;
-    let made;
-    try {
-      if (strings === null) strings = this._strings = new Array(exports.lexfind_list_size(this._list) >>> 0);
-      status = query === 0 && !this._folds
-        ? exports.lexfind_find(this._list, owner._patternAt, length, this._results)
-        : exports.lexfind_search(this._list, owner._patternAt, length, query, this._results, out + 12);
-      made = status === 0 ? exports.lexfind_results_lines(this._results, out, out + 4) : 0;
-    } catch (error) {
-      throw owner._fault(error);
-    }
-    if (status !== 0 || made !== 0) {
-      throw owner._searchFailure(status || made, pattern, `searching for ${describe(pattern)}`);
-    }
+    const strings = this._strings;
     const numbers = owner._u32s();
     const count = numbers[(out >>> 2) + 1];
     const lines = numbers[out >>> 2] >>> 2;
@@ -988,24 +980,9 @@ class WordList {
 
   // The line of each word find(pattern, options) lists, in its order (a copy).
   findLines(pattern, options) {
-    const owner = this._handles();
-    const length = owner._placePattern(pattern);
-    const query = searchOptionsGiven(options) ? owner._query(options) : 0;
-    const exports = owner._exports;
+    const owner = this._run(pattern, options, (exports, results, out) =>
+      exports.lexfind_results_lines(results, out, out + 4));
     const out = owner._out;
-    let status;
-    let made;
-    try {
-      status = query === 0 && !this._folds
-        ? exports.lexfind_find(this._list, owner._patternAt, length, this._results)
-        : exports.lexfind_search(this._list, owner._patternAt, length, query, this._results, out + 12);
-      made = status === 0 ? exports.lexfind_results_lines(this._results, out, out + 4) : 0;
-    } catch (error) {
-      throw owner._fault(error);
-    }
-    if (status !== 0 || made !== 0) {
-      throw owner._searchFailure(status || made, pattern, `searching for ${describe(pattern)}`);
-    }
     const numbers = owner._u32s();
     const lines = numbers[out >>> 2] >>> 2;
     return numbers.slice(lines, lines + numbers[(out >>> 2) + 1]);
@@ -1039,7 +1016,7 @@ class WordList {
     const out = owner._out;
     let status;
     try {
-      status = query === 0 && !this._folds
+      status = query === 0
         ? owner._exports.lexfind_count(this._list, owner._patternAt, length, out)
         : owner._exports.lexfind_search_count(this._list, owner._patternAt, length, query, out, out + 12);
     } catch (error) {
