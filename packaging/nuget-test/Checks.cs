@@ -2,8 +2,9 @@
 // --checks WORDS): what each call throws, the words of a list made to hold the bytes that are
 // easy to get wrong (CR, NUL, bytes that are not UTF-8, a first byte that is not a letter), a list
 // from its bytes against the same list from its file, counts against lists, one list and several
-// lists searched at once from threads, the thread pool and Parallel.For, and a list disposed while
-// threads search it.
+// lists searched at once from threads, the thread pool and Parallel.For (with options and without),
+// and a list disposed while threads search it. OptionChecks.cs adds the checks of scored lists,
+// the options of a search, the sets of lines and the letters that fit.
 using System;
 using System.Collections.Concurrent;
 using System.Collections.Generic;
@@ -16,7 +17,7 @@ using System.Threading;
 using System.Threading.Tasks;
 using Lexfind;
 
-static class Checks {
+static partial class Checks {
   // The made list: every line's bytes, Latin-1 (a char per byte). "tail" after the last LF is not
   // a word.
   const string MadeList = "cat\ncot\r\nze\0bra\ncaf\u00e9\n\n\u00ff\u00fecart\ndog\ntail";
@@ -57,7 +58,7 @@ static class Checks {
           ("the made list, from a span", () => MadeListCases(() => WordList.FromBytes(Latin1(MadeList).AsSpan()))),
           ("the real list: from its bytes as from its file, counts as long as lists",
            () => RealList(realList)),
-      };
+      }.Concat(OptionChecks(realList, folder));
       var concurrent = from runner in Runners
                        from lists in ListSets
                        select (runner.Name + ": " + lists.Name,
@@ -257,15 +258,21 @@ static class Checks {
 
   static readonly string[] ConcurrentPatterns = {"c%t", "qu*", "*ing", "*an*", "%%%%%", "caf%", "s*"};
 
-  // Every pattern on every list, 64 items at once: each item's Find and Count against the answer
-  // one thread got before (on the made list, against the words its table gives). Then the
-  // finalizers of what the run left behind run, inside this check.
+  // Every pattern on every list, 64 items at once: each item's Find and Count, without options and
+  // in the richer syntax, against the answer one thread got before (on the made list, against the
+  // words its table gives). Then the finalizers of what the run left behind run, inside this
+  // check.
   static void Concurrently(Action<int, Action<int>> run, string[] names, string realList, string madeFile) {
     WordList[] lists = names.Select(name => OpenNamed(name, realList, madeFile)).ToArray();
     try {
+      var extended = new SearchOptions { Extended = true };
       var expected = new string[lists.Length, ConcurrentPatterns.Length][];
+      var expectedExtended = new string[lists.Length, ConcurrentPatterns.Length][];
       for (int l = 0; l < lists.Length; ++l) {
-        for (int p = 0; p < ConcurrentPatterns.Length; ++p) expected[l, p] = lists[l].Find(ConcurrentPatterns[p]);
+        for (int p = 0; p < ConcurrentPatterns.Length; ++p) {
+          expected[l, p] = lists[l].Find(ConcurrentPatterns[p]);
+          expectedExtended[l, p] = lists[l].Find(ConcurrentPatterns[p], extended);
+        }
         if (names[l] != "made") continue;
         foreach (var (pattern, _, text, _) in MadeCases.Where(c => ConcurrentPatterns.Contains(c.Pattern))) {
           string[] words = expected[l, Array.IndexOf(ConcurrentPatterns, pattern)];
@@ -290,6 +297,11 @@ static class Checks {
           if (!found.SequenceEqual(want)) errors.Enqueue(where + ": Find gave " + found.Length + " words, not the " + want.Length + " expected");
           int count = lists[l].Count(ConcurrentPatterns[p]);
           if (count != want.Length) errors.Enqueue(where + ": Count is " + count + ", expected " + want.Length);
+          string[] wantExtended = expectedExtended[l, p];
+          found = lists[l].Find(ConcurrentPatterns[p], extended);
+          if (!found.SequenceEqual(wantExtended)) errors.Enqueue(where + ": Find, extended, gave " + found.Length + " words, not the " + wantExtended.Length + " expected");
+          count = lists[l].Count(ConcurrentPatterns[p], extended);
+          if (count != wantExtended.Length) errors.Enqueue(where + ": Count, extended, is " + count + ", expected " + wantExtended.Length);
         }
       });
       foreach (string error in errors.Distinct()) Expect(false, error);

@@ -16,7 +16,7 @@ namespace Lexfind {
 
     /// <summary>Loads the word list at <paramref name="path"/>, one word a line, as the list of
     /// the process, in place of the one loaded before.</summary>
-    /// <param name="path">The file's path (see <see cref="WordList.Open"/>).</param>
+    /// <param name="path">The file's path (see <see cref="WordList.Open(string)"/>).</param>
     /// <returns>True when it was read; false when it could not be (no such file, a directory, not
     /// read in full, too large, out of memory), and the list loaded before then stays.</returns>
     /// <exception cref="ArgumentNullException"><paramref name="path"/> is null.</exception>
@@ -35,7 +35,7 @@ namespace Lexfind {
     }
 
     /// <summary>The words <paramref name="pattern"/> lists in the list loaded last, in order
-    /// (see <see cref="WordList.Find"/>); empty before any list is loaded.</summary>
+    /// (see <see cref="WordList.Find(string)"/>); empty before any list is loaded.</summary>
     /// <param name="pattern">The pattern; its syntax: see <see cref="WordList"/>.</param>
     /// <returns>The words, in the order of results (see <see cref="WordList"/>).</returns>
     /// <exception cref="ArgumentNullException"><paramref name="pattern"/> is null.</exception>

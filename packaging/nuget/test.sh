@@ -14,13 +14,18 @@
 #   publish -r win-x86, self-contained     under 32-bit Wine in the i386 machine of
 #                                          scripts/win32-vm (left out when LEXFIND_SKIP names
 #                                          win-x86, as scripts/test-cross's win-x86 leg is)
+# Each form that runs also runs the rows of the command-line host's options of scored lists and
+# queries below (--scored, --extended, --by-score, --letters, --exclude...) through the package's
+# WordListOptions, SearchOptions, LineSet, FindScored, Count and Letters, on lists made from the
+# real one, against what the command-line host prints for them: standard output and exit status
+# byte for byte, and every line of its standard error.
 # and with that nuget.config, `dotnet add package Lexfind` in a project of its own, then a restore of
 # it into an empty packages folder; and a build or publish for a runtime the package has no library
 # for (osx-arm64, win-arm64, linux-musl-x64, whose C library is not glibc) fails, naming the
 # runtimes it carries, unless the project sets LexfindSkipRuntimeCheck.
 # Sourced by scripts/test-packages, which sets ROOT, version, dist, zip (the unpacked zip), work (a
-# scratch folder), words, and the helpers fail, member, same_file, says, aarch64, check,
-# with_patterns and npm_install.
+# scratch folder), words, cli (the command-line host), and the helpers fail, member, same_file, says,
+# aarch64, check, with_patterns and npm_install.
 
 nupkg=$dist/Lexfind.$version.nupkg
 if [ -f "$nupkg" ]; then
@@ -84,6 +89,102 @@ if command -v dotnet >/dev/null 2>&1; then
   cp -r "$ROOT/packaging/nuget-test" "$work/dotnet"
   with_config "$work/dotnet"
 
+  # The rows of options, a command line each (its words split at spaces; WORDS, SCORED, TABBED and
+  # EXCLUDE stand for the lists below), written out an argument a line into queries/args.N, with
+  # what the command-line host prints for each in out.N, err.N and status.N. SCORED is the real
+  # list with a score on every line but each 97th, TABBED the same with a tab before the score on
+  # all but each 50th; EXCLUDE some of its words.
+  queries=$work/queries
+  mkdir "$queries"
+  awk '{ if (NR % 97 == 0) print; else print $0 ";" (NR * 7919) % 201 - 100 }' "$words" >"$queries/scored.txt"
+  awk '{ if (NR % 50 == 0) print; else print $0 "\t" length($0) * 3 - 20 }' "$words" >"$queries/tabbed.txt"
+  printf 'cat\ncot\ncut\nzebra\nquick\nquack\ncan'"'"'t\nAachen\n' >"$queries/exclude.txt"
+  rows=0
+  set -f
+  while read -r row; do
+    rows=$((rows + 1))
+    for argument in $row; do
+      case $argument in
+        WORDS) argument=$words ;;
+        SCORED) argument=$queries/scored.txt ;;
+        TABBED) argument=$queries/tabbed.txt ;;
+        EXCLUDE) argument=$queries/exclude.txt ;;
+      esac
+      printf '%s\n' "$argument"
+    done >"$queries/args.$rows"
+  done <<'ROWS'
+--scored --default-score 0 --scores SCORED c%t %%a%% *ing
+--scored --default-score 0 --by-score --limit 10 --scores SCORED %%a%% c* *
+--scored --default-score -1 --min-score 50 SCORED *ing qu%%%
+--scored --default-score 0 --min-score 90 --by-score --extended SCORED *
+--scored --default-score 0 --count --min-score 0 SCORED %%%% * c%t
+--scored --default-score 0 --count --extended --by-score --limit 7 SCORED c*t %%% qu*
+--scored --separator tab --default-score 5 --scores TABBED c%t %%a%%
+--scored --separator=tab --default-score=5 --scores --by-score --limit=3 TABBED *ing
+--scored SCORED c%t
+--scored --default-score 0 --words TABBED --scores c%t
+--extended WORDS [bc]a[^t] c*t @#@#@ qu?ck *ing ?a?e .o.e [!a-y]%%
+--extended WORDS c[e-a]t ab[c c1t [^a-z] a[] c%t
+--extended --limit 5 WORDS *a* %%%%%
+--fold-case WORDS c%t ab* CAT
+--fold-case --extended WORDS A[a-c]*n *ISM
+--fold-case --letters WORDS c%t A%%%%
+--letters WORDS c%t %%%%% qu%%% %a%e%
+--letters --extended WORDS [bc]@%% #@#@# s%%%%[^s]
+--letters WORDS c*t ca* *ing %%%
+--letters --scored --default-score 0 --min-score 0 --exclude EXCLUDE --by-score --limit 1 SCORED %%a%% c%t
+--exclude EXCLUDE WORDS c%t %%%%% zebra
+--exclude EXCLUDE --count --scored --default-score 0 SCORED c%t qu%ck
+ROWS
+  set +f
+  # queries/check.sh COMMAND...: COMMAND --rows (packaging/nuget-test/Program.cs) runs every row
+  # in one process, and each one's standard output and exit status must be the command-line
+  # host's, and each line of its standard error a line of this one's; what differs goes to standard
+  # output, with exit status 1. Written once, run by each form here and in the i386 machine.
+  cat >"$queries/check.sh" <<'CHECK'
+queries=$(dirname "$0")
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
+"$@" --rows "$queries" "$results" || { echo "FAIL: $* --rows: exit status $?"; exit 1; }
+# every_line EXPECTED ACTUAL: each line of the file EXPECTED is a line of the file ACTUAL.
+every_line() {
+  while IFS= read -r line; do grep -qxF -e "$line" "$2" || return 1; done <"$1"
+}
+failed=0
+row=1
+while [ -f "$queries/args.$row" ]; do
+  if ! cmp -s "$queries/status.$row" "$results/status.$row" ||
+    ! cmp -s "$queries/out.$row" "$results/out.$row" || ! every_line "$queries/err.$row" "$results/err.$row"; then
+    echo "FAIL: $(tr '\n' ' ' <"$queries/args.$row"): exit status $(cat "$results/status.$row"), expected" \
+      "$(cat "$queries/status.$row"); standard error:"
+    cat "$results/err.$row"
+    echo "the command-line host's, then the output against its (< host, > this):"
+    cat "$queries/err.$row"
+    diff "$queries/out.$row" "$results/out.$row" | head -20
+    failed=1
+  fi
+  row=$((row + 1))
+done
+exit "$failed"
+CHECK
+  row=1
+  while [ "$row" -le "$rows" ]; do
+    status=0
+    (set --
+      while IFS= read -r argument; do set -- "$@" "$argument"; done <"$queries/args.$row"
+      exec "$cli" "$@") >"$queries/out.$row" 2>"$queries/err.$row" || status=$?
+    echo "$status" >"$queries/status.$row"
+    row=$((row + 1))
+  done
+  query_lines=$(cat "$queries"/out.* | wc -l)
+  # query_check NAME COMMAND...: every row through COMMAND, against the command-line host.
+  query_check() {
+    query_name=$1
+    shift
+    sh "$queries/check.sh" "$@" || fail "$query_name: the rows of options"
+    echo "   $query_name: $rows rows of options, $query_lines lines, the same"
+  }
+
   # dotnet_out NAME VERB ARGUMENTS...: dotnet VERB the test project into $work/dotnet/NAME.
   dotnet_out() {
     out=$work/dotnet/$1
@@ -98,6 +199,7 @@ if command -v dotnet >/dev/null 2>&1; then
     net_name=$1
     shift
     check "NuGet: $net_name" "$@"
+    query_check "NuGet: $net_name" "$@"
     "$@" --checks "$words" >"$work/checks.out" 2>&1 ||
       { cat "$work/checks.out"; fail "NuGet: $net_name: the package's checks"; }
     echo "   NuGet: $net_name: $(tail -n 1 "$work/checks.out") ($(head -n 1 "$work/checks.out"))"
@@ -232,13 +334,19 @@ if step "a missing list" wine LexfindPackageHost.exe "$work/missing.txt" cat >/l
   echo "FAIL: a missing word list exited 0 or printed results"
   failed=1
 fi
+if step "the rows of options" sh "$queries/check.sh" wine LexfindPackageHost.exe >/lexfind-run/queries 2>&1; then
+  echo "options: $rows rows, $query_lines lines, the same"
+else
+  cat /lexfind-run/queries
+  failed=1
+fi
 step "the checks" wine LexfindPackageHost.exe --checks "$words" >/lexfind-run/checks 2>&1 || failed=1
 cat /lexfind-run/checks /lexfind-run/times
 wineserver -k
 exit "\$failed"
 GUEST
       win32_started=$(date +%s)
-      setsid "$ROOT/scripts/win32-vm" run "$work/win32.sh" "$out" "$words" "$work/cli.out" \
+      setsid "$ROOT/scripts/win32-vm" run "$work/win32.sh" "$out" "$words" "$work/cli.out" "$queries" \
         >"$work/win32.log" 2>&1 &
       win32_pid=$!
       trap 'end_win32; rm -rf "$work"' EXIT
@@ -298,7 +406,8 @@ GUEST
     win32_pid=
     grep -q '^ok ' "$work/win32.log" || { cat "$work/win32.log"; fail "NuGet: win-x86: no check ran"; }
     echo "   NuGet: publish -r win-x86 --self-contained, 32-bit Wine in the i386 machine:" \
-      "$(wc -l <"$work/cli.out") lines, the same; $(grep '^checks: ' "$work/win32.log")" \
+      "$(wc -l <"$work/cli.out") lines, the same; $(grep '^options: ' "$work/win32.log");" \
+      "$(grep '^checks: ' "$work/win32.log")" \
       "($(grep '^on ' "$work/win32.log"));" \
       "$(($(date +%s) - win32_started)) s in all ($(sed -n 's/^win-x86: //p' "$work/win32.log" | paste -sd ';' - | sed 's/;/; /g'))"
   fi
