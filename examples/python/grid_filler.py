@@ -26,8 +26,9 @@ lowercase, 1 for a name (a capital, then lowercase), 0 for the rest ("AAA", "McC
 words are tried best first (by_score=True), and --min-score leaves the lower ones out. The lines
 of the words placed are a lexfind.Lines that every search leaves out (exclude=), so that no word
 fills two slots. (The lines the filler drops could be left out by that Lines too, from the whole
-list; but a search that leaves lines out goes through every word its pattern lists, so the
-fewer words the list holds, the less each count and each letters costs.)
+list; but a count or the letters that fit take each line left out off one by one, and a find
+tests every word it lists against them, so the fewer lines a Lines holds, the less each search
+costs.)
 
 The package is imported as lexfind: run this where it is installed (pip), or with PYTHONPATH
 naming packaging/python of a build tree (and LEXFIND_API_LIBRARY the built liblexfind_api.so).
