@@ -27,8 +27,8 @@ std::vector<std::uint32_t> letters_of_words(const WordText& words, LoadAllowance
   reserve_filled(letters, words.size(), allowance);
   for (WordId w = 0; w < words.size(); ++w) {
     std::uint32_t count = 0;
-    for (const char c : words.view(w))
-      count += is_letter(key_byte(static_cast<unsigned char>(c), words.folds_case));
+    for_each_key_letter(words.c_str(w), words.length(w), words.folds_case,
+                        [&count](int) { ++count; });
     letters.push_back(count);
   }
   return letters;
@@ -38,12 +38,11 @@ std::unique_ptr<KeyRows> make_key_rows(const WordIndex& index) {
   LoadAllowance allowance;
   const WordText& words = *index.words;
   const std::vector<std::uint32_t> letters = letters_of_words(words, allowance);
-  const auto begins_with_letter = [&words](WordId w) {
-    return words.length(w) != 0 &&
-           is_letter(key_byte(static_cast<unsigned char>(words.c_str(w)[0]), words.folds_case));
+  const auto starts_with_letter = [&words](WordId w) {
+    return begins_with_letter(words.c_str(w), words.length(w), words.folds_case);
   };
   std::size_t others = 0;
-  for (WordId w = 0; w < words.size(); ++w) others += letters[w] != 0 && !begins_with_letter(w);
+  for (WordId w = 0; w < words.size(); ++w) others += letters[w] != 0 && !starts_with_letter(w);
   auto made = std::make_unique<KeyRows>();
   if (others == 0) return made;
 
@@ -59,7 +58,7 @@ std::unique_ptr<KeyRows> make_key_rows(const WordIndex& index) {
     const std::uint32_t first_row = static_cast<std::uint32_t>(made->row_words.size());
     for (std::uint32_t e = nodes[begin].first_entry; e < nodes[end].first_entry; ++e) {
       const WordId w = entries[e];
-      if (letters[w] == depth && !begins_with_letter(w)) made->row_words.push_back(w);
+      if (letters[w] == depth && !starts_with_letter(w)) made->row_words.push_back(w);
     }
     const std::uint32_t rows = static_cast<std::uint32_t>(made->row_words.size()) - first_row;
     if (rows != 0)

@@ -10,6 +10,7 @@
 // becomes a call into the runtime library.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace lexfind {
@@ -28,6 +29,22 @@ inline unsigned char key_byte(unsigned char byte, bool fold_case) {
   return fold_case ? folded(byte) : byte;
 }
 
+// Calls visit(letter number) for each letter of the key of the `bytes` bytes at `text`, in order:
+// the bytes that are letters, A..Z among them where `fold_case`.
+template <class Visit>
+inline void for_each_key_letter(const char* text, std::size_t bytes, bool fold_case, Visit visit) {
+  for (std::size_t k = 0; k < bytes; ++k) {
+    const unsigned char byte = key_byte(static_cast<unsigned char>(text[k]), fold_case);
+    if (is_letter(byte)) visit(letter_index(byte));
+  }
+}
+
+// Whether a word's first byte is a letter of its key: the words a pattern of the first syntax
+// finds from their first byte.
+inline bool begins_with_letter(const char* text, std::size_t bytes, bool fold_case) {
+  return bytes != 0 && is_letter(key_byte(static_cast<unsigned char>(text[0]), fold_case));
+}
+
 // Bits below letter x.
 inline std::uint32_t letters_below(int x) { return (std::uint32_t{1} << x) - 1; }
 
@@ -37,6 +54,11 @@ inline int count_bits(std::uint32_t bits) {
   bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
   bits = (bits + (bits >> 4)) & 0x0F0F0F0Fu;
   return static_cast<int>((bits * 0x01010101u) >> 24);
+}
+
+// The number of the lowest set bit; `bits` is not zero.
+inline unsigned lowest_bit(std::uint64_t bits) {
+  return static_cast<unsigned>(__builtin_ctzll(bits));
 }
 
 // Set bits of a 64-bit word.

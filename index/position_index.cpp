@@ -46,14 +46,9 @@ namespace {
 // Calls visit(position, letter) for each letter of the key of the word of `row`.
 template <class Visit>
 void for_each_letter(const RowWords& words, std::uint32_t row, Visit visit) {
-  const char* const text = words.c_str(row);
-  const std::size_t length = words.length(row);
-  const bool fold_case = words.words->folds_case;
   std::uint32_t position = 0;
-  for (std::size_t k = 0; k < length; ++k) {
-    const unsigned char byte = key_byte(static_cast<unsigned char>(text[k]), fold_case);
-    if (is_letter(byte)) visit(position++, letter_index(byte));
-  }
+  for_each_key_letter(words.c_str(row), words.length(row), words.words->folds_case,
+                      [&](int x) { visit(position++, x); });
 }
 
 // Calls visit(row within the length, row) for each row of `rows`, whose words stand one after the

@@ -38,9 +38,6 @@ struct KnownLetter {
 // Most patterns know a few letters: their working space stands on the stack.
 constexpr std::size_t KNOWN_ON_STACK = 32;
 
-// The lowest set bit's number; `bits` is not zero.
-inline unsigned lowest_bit(Bits bits) { return static_cast<unsigned>(__builtin_ctzll(bits)); }
-
 // Does the whole-word key of the word of `row` agree with `core` over the core's length? The key
 // is at least that long.
 bool row_agrees(const WordText& words, std::uint32_t row, const std::string& core) {

@@ -120,14 +120,11 @@ bool lists_word(const WordIndex& index, const SetPattern& sets, bool extended, c
   const WordText& words = *index.words;
   if (word >= words.size()) return false;
   letters.clear();
-  const std::string_view text = words.view(word);
-  for (const char c : text) {
-    const unsigned char byte = key_byte(static_cast<unsigned char>(c), words.folds_case);
-    if (is_letter(byte)) letters.push_back(static_cast<std::uint8_t>(letter_index(byte)));
-  }
+  for_each_key_letter(words.c_str(word), words.length(word), words.folds_case,
+                      [&letters](int x) { letters.push_back(static_cast<std::uint8_t>(x)); });
   if (letters.empty()) return false;
   // The first syntax finds a word from its first byte: a word that begins with a letter.
-  if (!extended && !is_letter(key_byte(static_cast<unsigned char>(text[0]), words.folds_case)))
+  if (!extended && !begins_with_letter(words.c_str(word), words.length(word), words.folds_case))
     return false;
   if (!key_matches(sets, letters.data(), letters.size())) return false;
   return !query.has_min_score || !index.scores || (*index.scores)[word] >= query.min_score;
@@ -170,7 +167,7 @@ void order_by_score(Listing& listing, const WordIndex& index, std::size_t limit)
 struct KeyView {
   KeyView(const WordText& words, WordId word)
       : text(words.c_str(word)), bytes(words.length(word)), fold_case(words.folds_case) {
-    for (std::size_t k = 0; k < bytes; ++k) letters += is_letter(at(k));
+    for_each_key_letter(text, bytes, fold_case, [this](int) { ++letters; });
   }
   unsigned char at(std::size_t k) const {
     return key_byte(static_cast<unsigned char>(text[k]), fold_case);

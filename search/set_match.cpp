@@ -10,8 +10,6 @@ namespace {
 
 constexpr Bits ALL_BITS = ~Bits{0};
 
-inline unsigned lowest_bit(Bits bits) { return static_cast<unsigned>(__builtin_ctzll(bits)); }
-
 // The machine words where rows agree, in order (a word two runs share comes once for each).
 struct Agreeing {
   std::uint32_t w;
@@ -73,12 +71,9 @@ void read_key(const RowWords& words, std::uint32_t row, std::size_t length, std:
       letters[k] = static_cast<std::uint8_t>((static_cast<unsigned char>(text[k]) | 0x20) - 'a');
     return;
   }
-  const bool fold_case = words.words->folds_case;
   std::size_t at = 0;
-  for (std::size_t k = 0; k < bytes; ++k) {
-    const unsigned char byte = key_byte(static_cast<unsigned char>(text[k]), fold_case);
-    if (is_letter(byte)) letters[at++] = static_cast<std::uint8_t>(letter_index(byte));
-  }
+  for_each_key_letter(text, bytes, words.words->folds_case,
+                      [&](int x) { letters[at++] = static_cast<std::uint8_t>(x); });
 }
 
 // The cell of `pattern` at position p of a key of `length` letters, or STAR_CELL where no cell
@@ -98,12 +93,6 @@ struct CellBits {
   bool complement = false;
   std::uint32_t count = 0;
   const Bits* bitsets[LETTER_COUNT];
-
-  Bits at(std::uint32_t w) const {
-    Bits any = 0;
-    for (std::uint32_t k = 0; k < count; ++k) any |= bitsets[k][w];
-    return complement ? ~any : any;
-  }
 };
 
 // A run of the first position: the rows of one letter there, or of every letter.
