@@ -124,6 +124,25 @@ bool load_options(unsigned flags, int separator, std::int32_t default_score, Loa
   return true;
 }
 
+// Opens a list with `load` (a ReadStatus(WordIndex&, const LoadOptions&, std::size_t& line)) read
+// as the options say, where `source_given`; *failed_line the line without a score, else 0.
+template <class Load>
+int open_list_with(bool source_given, unsigned options, int separator, std::int32_t default_score,
+                   lexfind_list** list, std::size_t* failed_line, Load load) {
+  if (failed_line != nullptr) *failed_line = 0;
+  LoadOptions read;
+  if (!load_options(options, separator, default_score, read)) {
+    if (list != nullptr) *list = nullptr;
+    return LEXFIND_ERROR_ARGUMENT;
+  }
+  return open_list(source_given, list, [&](WordIndex& index) {
+    std::size_t line = 0;
+    const ReadStatus status = load(index, read, line);
+    if (failed_line != nullptr) *failed_line = line;
+    return status;
+  });
+}
+
 int status_of(PatternFault fault) {
   switch (fault) {
     case PatternFault::NONE:
@@ -221,17 +240,12 @@ LEXFIND_EXPORT const char* LEXFIND_CALL lexfind_status_text(int status) {
 }
 
 LEXFIND_EXPORT int LEXFIND_CALL lexfind_list_open(const char* path, lexfind_list** list) {
-  return open_list(path != nullptr, list, [path](WordIndex& index) {
-    const std::string path_copy(path);  // the caller may free its buffer once the call returns
-    return load_word_file(index, path_copy.c_str());
-  });
+  return lexfind_list_open_with(path, 0, ';', 0, list, nullptr);
 }
 
 LEXFIND_EXPORT int LEXFIND_CALL lexfind_list_from_bytes(const void* bytes, std::size_t size,
                                                         lexfind_list** list) {
-  return open_list(bytes != nullptr || size == 0, list, [bytes, size](WordIndex& index) {
-    return load_word_bytes(index, static_cast<const char*>(bytes), size);
-  });
+  return lexfind_list_from_bytes_with(bytes, size, 0, ';', 0, list, nullptr);
 }
 
 LEXFIND_EXPORT std::size_t LEXFIND_CALL lexfind_list_size(const lexfind_list* list) {
@@ -354,19 +368,11 @@ LEXFIND_EXPORT int LEXFIND_CALL lexfind_list_open_with(const char* path, unsigne
                                                        int separator, std::int32_t default_score,
                                                        lexfind_list** list,
                                                        std::size_t* failed_line) {
-  if (failed_line != nullptr) *failed_line = 0;
-  LoadOptions read;
-  if (!load_options(options, separator, default_score, read)) {
-    if (list != nullptr) *list = nullptr;
-    return LEXFIND_ERROR_ARGUMENT;
-  }
-  return open_list(path != nullptr, list, [path, &read, failed_line](WordIndex& index) {
-    const std::string path_copy(path);
-    std::size_t line = 0;
-    const ReadStatus status = load_word_file(index, path_copy.c_str(), read, line);
-    if (failed_line != nullptr) *failed_line = line;
-    return status;
-  });
+  return open_list_with(path != nullptr, options, separator, default_score, list, failed_line,
+                        [path](WordIndex& index, const LoadOptions& read, std::size_t& line) {
+                          const std::string path_copy(path);  // the caller may free its buffer
+                          return load_word_file(index, path_copy.c_str(), read, line);
+                        });
 }
 
 LEXFIND_EXPORT int LEXFIND_CALL lexfind_list_from_bytes_with(const void* bytes, std::size_t size,
@@ -374,20 +380,11 @@ LEXFIND_EXPORT int LEXFIND_CALL lexfind_list_from_bytes_with(const void* bytes, 
                                                              std::int32_t default_score,
                                                              lexfind_list** list,
                                                              std::size_t* failed_line) {
-  if (failed_line != nullptr) *failed_line = 0;
-  LoadOptions read;
-  if (!load_options(options, separator, default_score, read)) {
-    if (list != nullptr) *list = nullptr;
-    return LEXFIND_ERROR_ARGUMENT;
-  }
-  return open_list(bytes != nullptr || size == 0, list,
-                   [bytes, size, &read, failed_line](WordIndex& index) {
-                     std::size_t line = 0;
-                     const ReadStatus status =
-                         load_word_bytes(index, static_cast<const char*>(bytes), size, read, line);
-                     if (failed_line != nullptr) *failed_line = line;
-                     return status;
-                   });
+  return open_list_with(
+      bytes != nullptr || size == 0, options, separator, default_score, list, failed_line,
+      [bytes, size](WordIndex& index, const LoadOptions& read, std::size_t& line) {
+        return load_word_bytes(index, static_cast<const char*>(bytes), size, read, line);
+      });
 }
 
 LEXFIND_EXPORT int LEXFIND_CALL lexfind_list_has_scores(const lexfind_list* list) {
