@@ -9,9 +9,10 @@ The filler is taken from beside this file (packaging/python/test.sh copies it th
 examples/python of the source tree. Run with test_lexfind_package.py by packaging/python/test.sh
 and scripts/test-samples; LEXFIND_WORDS names the list (Debian's wamerican by default).
 """
-import importlib.util
+import importlib
 import os
 import re
+import sys
 import unittest
 
 import lexfind
@@ -22,12 +23,15 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 def load_filler():
     for folder in [HERE, os.path.join(HERE, os.pardir, os.pardir, os.pardir, "examples", "python")]:
-        path = os.path.join(folder, "grid_filler.py")
-        if os.path.isfile(path):
-            spec = importlib.util.spec_from_file_location("grid_filler", path)
-            module = importlib.util.module_from_spec(spec)
-            spec.loader.exec_module(module)
-            return module
+        if os.path.isfile(os.path.join(folder, "grid_filler.py")):
+            # Imported from its folder, which leaves the path again at once (the filler takes it
+            # off itself where the folder also holds the sample lexfind.py).
+            sys.path.insert(0, folder)
+            try:
+                return importlib.import_module("grid_filler")
+            finally:
+                if folder in sys.path:
+                    sys.path.remove(folder)
     raise unittest.SkipTest("no grid_filler.py beside the tests or in examples/python")
 
 
